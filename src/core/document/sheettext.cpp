@@ -1,0 +1,103 @@
+#include "sheettext.h"
+
+QString upperLatin(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u >= u'a' && u <= u'z')
+            c = QChar(u - 32);
+    }
+    return out;
+}
+
+bool isMarkerLine(const QString &line)
+{
+    const qsizetype n = UnsupportedMarker.size();
+    if (line.size() != n)
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t a = line.at(i).unicode();
+        char16_t b = UnsupportedMarker.at(i).unicode();
+        if (a >= u'a' && a <= u'z')
+            a -= 32;
+        if (b >= u'a' && b <= u'z')
+            b -= 32;
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+QStringList HMassiv::names() const
+{
+    QStringList out;
+    out.reserve(styles.size());
+    for (const StyleEntry &s : styles)
+        out.append(s.name);
+    return out;
+}
+
+namespace {
+
+// Strips every leading "; " pair: the text form's repeated deletion of
+// CR LF ; blank amounts to this on each line after the first.
+QString stripSemicolonBlank(const QString &line)
+{
+    qsizetype i = 0;
+    while (i + 1 < line.size() && line.at(i) == u';' && line.at(i + 1) == u' ')
+        i += 2;
+    return i ? line.mid(i) : line;
+}
+
+} // namespace
+
+QStringList RebuildSheetLines(const HMassiv &table, QList<StyleSpan> *spans)
+{
+    QStringList out;
+    qsizetype total = table.trailing.size();
+    for (const StyleEntry &s : table.styles)
+        total += s.leading.size() + s.declarations.size() + 2;
+    out.reserve(total);
+    if (spans) {
+        spans->clear();
+        spans->reserve(table.styles.size());
+    }
+
+    auto add = [&out](const QString &line) {
+        if (isMarkerLine(line))
+            return;
+        out.append(out.isEmpty() ? line : stripSemicolonBlank(line));
+    };
+
+    for (const StyleEntry &s : table.styles) {
+        for (const QString &l : s.leading)
+            add(l);
+        StyleSpan span;
+        span.selectorLine = int(out.size());
+        add(s.name + QStringLiteral(" {"));
+        for (const QString &l : s.declarations)
+            add(l);
+        span.closingLine = int(out.size());
+        out.append(QStringLiteral("}"));
+        if (spans)
+            spans->append(span);
+    }
+    for (const QString &l : table.trailing)
+        add(l);
+    return out;
+}
+
+QString joinCrLf(const QStringList &lines)
+{
+    qsizetype size = 0;
+    for (const QString &l : lines)
+        size += l.size() + 2;
+    QString out;
+    out.reserve(size);
+    for (const QString &l : lines) {
+        out += l;
+        out += QLatin1String("\r\n");
+    }
+    return out;
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The comment line that separates the declarations the property panel
+// generates from those it does not represent.
+inline const QString UnsupportedMarker =
+    QStringLiteral("/* Свойства, не поддерживаемые в этой версии Quillmere */");
+
+// Upper-cases the Latin letters a to z only, the way sheet text is compared.
+QString upperLatin(const QString &text);
+
+// True when the line equals UnsupportedMarker, ignoring the case of a to z.
+bool isMarkerLine(const QString &line);
+
+// One style of the sheet.
+struct StyleEntry
+{
+    QString name;              // the selector, as shown in the style list
+    QStringList declarations;  // the declaration lines
+    // Comments (and other text that is no selector) that stood between the
+    // previous rule and this one's selector; written back before the selector.
+    QStringList leading;
+    // A nested block (@media, @supports, @keyframes, ...) whose declaration
+    // lines are the block's inner text verbatim; edited as text only.
+    bool block = false;
+
+    bool operator==(const StyleEntry &) const = default;
+};
+
+// The style table: the styles in sheet order, and whatever text followed the
+// last rule (kept so that nothing of a file is lost).
+struct HMassiv
+{
+    QList<StyleEntry> styles;
+    QStringList trailing;
+
+    int Count() const { return int(styles.size()); }
+    QString Names(int i) const { return styles.at(i).name; }
+    const QStringList &Declarations(int i) const { return styles.at(i).declarations; }
+    QStringList names() const;
+
+    bool operator==(const HMassiv &) const = default;
+};
+
+// Line range of one style inside the written sheet text (0-based line indexes).
+struct StyleSpan
+{
+    int selectorLine = 0; // the "selector {" line
+    int closingLine = 0;  // the "}" line
+};
+
+// Writes the table as sheet lines: leading lines, "selector {", the
+// declaration lines, "}" for every style, then the trailing lines. Marker
+// lines are dropped and every line but the first loses its leading "; "
+// prefixes. When spans is given it receives each style's line range.
+QStringList RebuildSheetLines(const HMassiv &table, QList<StyleSpan> *spans = nullptr);
+
+// Joins lines the way the history and the files see a sheet: each line
+// followed by CR LF.
+QString joinCrLf(const QStringList &lines);
