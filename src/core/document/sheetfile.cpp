@@ -1,0 +1,276 @@
+#include "sheetfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <filesystem>
+#include <system_error>
+
+QString TextFormat::describe() const
+{
+    switch (encoding) {
+    case Encoding::Windows1251:
+        return QStringLiteral("Windows-1251");
+    case Encoding::Utf8:
+        return QStringLiteral("UTF-8");
+    case Encoding::Utf16LE:
+        return QStringLiteral("UTF-16LE");
+    case Encoding::Utf16BE:
+        return QStringLiteral("UTF-16BE");
+    }
+    return {};
+}
+
+namespace {
+
+bool isValidUtf8(const QByteArray &bytes, bool *hasNonAscii)
+{
+    *hasNonAscii = false;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        *hasNonAscii = true;
+        int extra;
+        char32_t cp;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= n)
+            return false;
+        for (int k = 1; k <= extra; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and values past the last code point.
+        if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)
+            || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+QStringList splitLines(QStringView text, QString *firstLineEnd)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    firstLineEnd->clear();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start).toString());
+        const bool crlf = c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n';
+        if (firstLineEnd->isEmpty())
+            *firstLineEnd = crlf ? QStringLiteral("\r\n") : QString(c);
+        if (crlf)
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start).toString());
+    return lines;
+}
+
+} // namespace
+
+DecodedText decodeSheetBytes(const QByteArray &input)
+{
+    DecodedText out;
+    QByteArray bytes = input;
+
+    TextFormat &f = out.format;
+    QString text;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const bool le = bytes.startsWith("\xFF\xFE");
+        f.encoding = le ? TextFormat::Encoding::Utf16LE : TextFormat::Encoding::Utf16BE;
+        f.bom = true;
+        QStringDecoder dec(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        text = dec.decode(QByteArrayView(bytes).sliced(2));
+        if (dec.hasError()) {
+            out.error = QStringLiteral("Файл повреждён: неверная последовательность UTF-16.");
+            return out;
+        }
+        const qsizetype nul = text.indexOf(QChar(0));
+        if (nul >= 0) {
+            for (qsizetype i = nul; i < text.size(); ++i)
+                if (!text.at(i).isNull()) {
+                    out.error = QStringLiteral("Файл не является текстовым (содержит нулевые символы).");
+                    return out;
+                }
+            text.truncate(nul);
+        }
+    } else {
+        const qsizetype nul = bytes.indexOf('\0');
+        if (nul >= 0) {
+            for (qsizetype i = nul; i < bytes.size(); ++i)
+                if (bytes.at(i) != '\0') {
+                    out.error = QStringLiteral(
+                        "Файл не является текстовым (содержит нулевые байты) и не может быть "
+                        "открыт как таблица стилей.");
+                    return out;
+                }
+            bytes.truncate(nul);
+        }
+        bool nonAscii = false;
+        if (bytes.startsWith("\xEF\xBB\xBF")) {
+            f.encoding = TextFormat::Encoding::Utf8;
+            f.bom = true;
+            text = QString::fromUtf8(QByteArrayView(bytes).sliced(3));
+        } else if (isValidUtf8(bytes, &nonAscii) && nonAscii) {
+            f.encoding = TextFormat::Encoding::Utf8;
+            text = QString::fromUtf8(bytes);
+        } else {
+            f.encoding = TextFormat::Encoding::Windows1251;
+            QStringDecoder dec("windows-1251");
+            text = dec.decode(bytes);
+        }
+    }
+    QString lineEnd;
+    out.lines = splitLines(text, &lineEnd);
+    if (!lineEnd.isEmpty())
+        f.lineEnd = lineEnd;
+    out.ok = true;
+    return out;
+}
+
+QByteArray encodeSheetLines(const QStringList &lines, TextFormat *format, bool *switchedToUtf8)
+{
+    if (switchedToUtf8)
+        *switchedToUtf8 = false;
+    qsizetype size = 0;
+    for (const QString &l : lines)
+        size += l.size() + format->lineEnd.size();
+    QString text;
+    text.reserve(size);
+    for (const QString &l : lines) {
+        text += l;
+        text += format->lineEnd;
+    }
+
+    switch (format->encoding) {
+    case TextFormat::Encoding::Windows1251: {
+        QStringEncoder enc("windows-1251");
+        QByteArray bytes = enc.encode(text);
+        if (!enc.hasError())
+            return bytes;
+        format->encoding = TextFormat::Encoding::Utf8;
+        format->bom = false;
+        if (switchedToUtf8)
+            *switchedToUtf8 = true;
+        return text.toUtf8();
+    }
+    case TextFormat::Encoding::Utf8:
+        return (format->bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + text.toUtf8();
+    case TextFormat::Encoding::Utf16LE:
+    case TextFormat::Encoding::Utf16BE: {
+        const bool le = format->encoding == TextFormat::Encoding::Utf16LE;
+        QStringEncoder enc(le ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE,
+                           QStringEncoder::Flag::WriteBom);
+        return enc.encode(text);
+    }
+    }
+    return {};
+}
+
+FileRead readWholeFile(const QString &path)
+{
+    FileRead r;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        r.error = QStringLiteral("Файл не найден: %1").arg(QDir::toNativeSeparators(path));
+        return r;
+    }
+    if (info.isDir()) {
+        r.error = QStringLiteral("Это папка, а не файл: %1").arg(QDir::toNativeSeparators(path));
+        return r;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.error = QStringLiteral("Не удалось прочитать файл %1:\n%2")
+                      .arg(QDir::toNativeSeparators(path), f.errorString());
+        return r;
+    }
+    r.bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        r.error = QStringLiteral("Ошибка чтения файла %1:\n%2")
+                      .arg(QDir::toNativeSeparators(path), f.errorString());
+        r.bytes.clear();
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = QStringLiteral("Не удалось записать файл %1:\n%2")
+                         .arg(QDir::toNativeSeparators(path), f.errorString());
+        return false;
+    }
+    if (f.write(bytes) != bytes.size() || !f.commit()) {
+        if (error)
+            *error = QStringLiteral("Не удалось записать файл %1:\n%2")
+                         .arg(QDir::toNativeSeparators(path), f.errorString());
+        f.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+bool replaceFileWith(const QString &from, const QString &to, QString *error)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
+                            std::filesystem::path(to.toStdU16String()), ec);
+    if (ec) {
+        if (error)
+            *error = QStringLiteral("Не удалось переименовать %1 в %2:\n%3")
+                         .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to),
+                              QString::fromLocal8Bit(ec.message()));
+        return false;
+    }
+    return true;
+}
+
+bool removeFileIfExists(const QString &path, QString *error)
+{
+    QFile f(path);
+    if (!f.exists())
+        return true;
+    if (f.remove())
+        return true;
+    if (error)
+        *error = QStringLiteral("Не удалось удалить файл %1:\n%2")
+                     .arg(QDir::toNativeSeparators(path), f.errorString());
+    return false;
+}
+
+QString BackupCopy(const QString &sheetPath)
+{
+    return sheetPath + QStringLiteral(".ORIGINAL");
+}

@@ -1,0 +1,61 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// How a text file was stored, so that it is written back the same way.
+struct TextFormat
+{
+    enum class Encoding { Windows1251, Utf8, Utf16LE, Utf16BE };
+    Encoding encoding = Encoding::Windows1251;
+    bool bom = false;
+    QString lineEnd = QStringLiteral("\r\n");
+
+    bool operator==(const TextFormat &) const = default;
+    QString describe() const;
+};
+
+struct DecodedText
+{
+    bool ok = false;
+    QString error; // a message for the user when !ok
+    QStringList lines;
+    TextFormat format;
+};
+
+// Splits file bytes into lines at CR, LF or CR LF. The encoding is UTF-8 when
+// the bytes start with its byte-order mark or are valid UTF-8 holding
+// non-ASCII characters, UTF-16 with a byte-order mark, else Windows-1251.
+// Zero bytes at the very end are padding and end the text; a zero byte
+// followed by anything else means the file is not text and is refused.
+DecodedText decodeSheetBytes(const QByteArray &bytes);
+
+// Lines joined with the format's line end (the last line too), encoded. A
+// character that Windows-1251 cannot hold is never dropped: the text is then
+// written as UTF-8, *format is changed to say so and *switchedToUtf8 is set.
+QByteArray encodeSheetLines(const QStringList &lines, TextFormat *format,
+                            bool *switchedToUtf8 = nullptr);
+
+struct FileRead
+{
+    bool ok = false;
+    QString error;
+    QByteArray bytes;
+};
+
+// Reads a whole file; refuses what is not a regular readable file.
+FileRead readWholeFile(const QString &path);
+
+// Writes through a temporary file that replaces the target only once every
+// byte is on disk: a failed write leaves the old file whole.
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error);
+
+// Renames from over to in one step (the old target is replaced, never
+// deleted first).
+bool replaceFileWith(const QString &from, const QString &to, QString *error);
+
+// Deletes a file if it exists; true when it is gone.
+bool removeFileIfExists(const QString &path, QString *error);
+
+// The backup copy of a sheet: its full path followed by ".ORIGINAL".
+QString BackupCopy(const QString &sheetPath);

@@ -1,0 +1,313 @@
+#include "sheetreader.h"
+
+namespace {
+
+bool isTrimmable(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u <= 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F) || u == 0xA0 || u == 0xFEFF;
+}
+
+// A body line with its leading characters of codes 0 to 32 removed; a line of
+// such characters only keeps its last one.
+QString trimBodyPiece(QStringView piece)
+{
+    qsizetype i = 0;
+    while (i + 1 < piece.size() && piece.at(i).unicode() < 33)
+        ++i;
+    return piece.mid(i).toString();
+}
+
+// Characters that already separate the parts of a selector, so a line break
+// next to them needs no blank.
+bool joinsWithoutBlank(QChar prev, QChar next)
+{
+    static const QString before = QStringLiteral(",;>+~(");
+    static const QString after = QStringLiteral(",>+~)");
+    return before.contains(prev) || after.contains(next);
+}
+
+class Reader
+{
+public:
+    explicit Reader(const QStringList &lines) : m_lines(lines) {}
+
+    HMassiv run()
+    {
+        for (m_line = 0; m_line < m_lines.size(); ++m_line) {
+            const QString &text = m_lines.at(m_line);
+            qsizetype i = 0;
+            while (i < text.size()) {
+                switch (m_mode) {
+                case Mode::Prelude:
+                    i = prelude(text, i);
+                    break;
+                case Mode::Body:
+                    i = body(text, i);
+                    break;
+                }
+            }
+            endOfLine(text);
+        }
+        finish();
+        return std::move(m_table);
+    }
+
+private:
+    enum class Mode { Prelude, Body };
+
+    // Comment and string scanning shared by prelude and body. Returns the
+    // index after what was consumed, or -1 when c starts nothing special.
+    qsizetype skipCommentOrString(const QString &text, qsizetype i)
+    {
+        if (m_inComment) {
+            const qsizetype end = text.indexOf(QLatin1String("*/"), i);
+            if (end < 0)
+                return text.size();
+            m_inComment = false;
+            return end + 2;
+        }
+        if (!m_quote.isNull()) {
+            for (qsizetype j = i; j < text.size(); ++j) {
+                const QChar c = text.at(j);
+                if (c == u'\\') {
+                    ++j;
+                } else if (c == m_quote) {
+                    m_quote = QChar();
+                    return j + 1;
+                }
+            }
+            return text.size();
+        }
+        return -1;
+    }
+
+    qsizetype prelude(const QString &text, qsizetype i)
+    {
+        if (m_inComment) {
+            const qsizetype end = text.indexOf(QLatin1String("*/"), i);
+            const qsizetype stop = end < 0 ? text.size() : end + 2;
+            m_leadingText += QStringView(text).mid(i, stop - i);
+            if (end >= 0)
+                m_inComment = false;
+            return stop;
+        }
+        if (!m_quote.isNull()) {
+            const qsizetype stop = skipCommentOrString(text, i);
+            appendSelector(QStringView(text).mid(i, stop - i));
+            return stop;
+        }
+        const QChar c = text.at(i);
+        if (c == u'/' && i + 1 < text.size() && text.at(i + 1) == u'*') {
+            if (!m_leadingText.isEmpty())
+                m_leadingText += m_breakSinceComment ? u'\n' : u' ';
+            m_leadingText += QLatin1String("/*");
+            m_breakSinceComment = false;
+            m_inComment = true;
+            return i + 2;
+        }
+        if (c == u'{') {
+            openStyle(i);
+            return i + 1;
+        }
+        if (c == u'"' || c == u'\'') {
+            m_quote = c;
+            appendSelector(QStringView(&c, 1));
+            return i + 1;
+        }
+        if (c == u'\\' && i + 1 < text.size()) {
+            appendSelector(QStringView(text).mid(i, 2));
+            return i + 2;
+        }
+        if (c == u'\t') {
+            appendSelector(u" ");
+        } else if (c.unicode() >= 32 && c.unicode() != 0x7F) {
+            appendSelector(QStringView(&c, 1));
+        }
+        return i + 1;
+    }
+
+    void appendSelector(QStringView s)
+    {
+        if (s.isEmpty())
+            return;
+        if (m_pendingBreak && !s.at(0).isSpace()) {
+            if (!m_selector.isEmpty() && !m_selector.back().isSpace()
+                && !joinsWithoutBlank(m_selector.back(), s.at(0)))
+                m_selector += u' ';
+            m_pendingBreak = false;
+        }
+        m_selector += s;
+    }
+
+    void openStyle(qsizetype at)
+    {
+        StyleEntry style;
+        style.name = TrimSelector(m_selector);
+        if (!m_leadingText.isEmpty())
+            style.leading = m_leadingText.split(u'\n');
+        m_table.styles.append(std::move(style));
+        m_selector.clear();
+        m_leadingText.clear();
+        m_pendingBreak = false;
+        m_breakSinceComment = false;
+
+        m_mode = Mode::Body;
+        m_depth = 1;
+        m_bodyLine = m_line;
+        m_bodyCol = at + 1;
+        m_segmentStart = at + 1;
+        m_decl = QStringList{QString()};
+    }
+
+    qsizetype body(const QString &text, qsizetype i)
+    {
+        const qsizetype skipped = skipCommentOrString(text, i);
+        if (skipped >= 0)
+            return skipped;
+        const QChar c = text.at(i);
+        if (c == u'/' && i + 1 < text.size() && text.at(i + 1) == u'*') {
+            m_inComment = true;
+            return i + 2;
+        }
+        if (c == u'"' || c == u'\'') {
+            m_quote = c;
+            return i + 1;
+        }
+        if (c == u'\\')
+            return i + 2;
+        if (c == u'{') {
+            ++m_depth;
+            m_table.styles.last().block = true;
+        } else if (c == u'}') {
+            if (--m_depth == 0) {
+                closeStyle(i);
+                return i + 1;
+            }
+        }
+        return i + 1;
+    }
+
+    void takeSegment(QStringView segment, bool lineGoesOn)
+    {
+        if (segment.isEmpty())
+            return;
+        m_decl.last() = trimBodyPiece(segment);
+        if (lineGoesOn)
+            m_decl.append(QString());
+    }
+
+    // at: index of the closing brace in the current line, or -1 at the end
+    // of the text for a body that was never closed.
+    void closeStyle(qsizetype at)
+    {
+        StyleEntry &style = m_table.styles.last();
+        if (style.block) {
+            style.declarations = blockLines(at);
+        } else {
+            if (at >= 0)
+                takeSegment(QStringView(m_lines.at(m_line)).mid(m_segmentStart, at - m_segmentStart),
+                            false);
+            style.declarations = std::move(m_decl);
+        }
+        m_decl.clear();
+        m_mode = Mode::Prelude;
+        m_inComment = false;
+        m_quote = QChar();
+        m_tailLine = m_line;
+        m_tailCol = at + 1;
+    }
+
+    // The inner text of a block style, verbatim, less a blank first line (the
+    // rest of the opening brace's line) and a blank last line (what stands
+    // before the closing brace on its line).
+    QStringList blockLines(qsizetype at) const
+    {
+        QStringList out;
+        const qsizetype endLine = at >= 0 ? m_line : m_lines.size() - 1;
+        for (qsizetype l = m_bodyLine; l <= endLine && l < m_lines.size(); ++l) {
+            const QString &t = m_lines.at(l);
+            qsizetype from = l == m_bodyLine ? m_bodyCol : 0;
+            qsizetype to = (l == endLine && at >= 0) ? at : t.size();
+            out.append(t.mid(from, to - from));
+        }
+        auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
+        if (!out.isEmpty() && blank(out.first()))
+            out.removeFirst();
+        if (!out.isEmpty() && blank(out.last()))
+            out.removeLast();
+        return out;
+    }
+
+    void endOfLine(const QString &text)
+    {
+        if (m_mode == Mode::Body) {
+            if (!m_table.styles.last().block && m_line < m_lines.size())
+                takeSegment(QStringView(text).mid(m_segmentStart), true);
+            m_segmentStart = 0;
+            m_quote = QChar(); // an unclosed string ends at its line
+            return;
+        }
+        m_quote = QChar();
+        if (m_inComment)
+            m_leadingText += u'\n';
+        else
+            m_breakSinceComment = true;
+        if (!m_selector.isEmpty() && !m_selector.back().isSpace())
+            m_pendingBreak = true;
+    }
+
+    void finish()
+    {
+        if (m_mode == Mode::Body) {
+            m_line = m_lines.size() - 1;
+            closeStyle(-1);
+            return;
+        }
+        // Whatever follows the last rule, kept as written.
+        for (qsizetype l = m_tailLine; l < m_lines.size(); ++l) {
+            QString t = l == m_tailLine ? m_lines.at(l).mid(m_tailCol) : m_lines.at(l);
+            if (!t.trimmed().isEmpty())
+                m_table.trailing.append(t);
+        }
+    }
+
+    const QStringList &m_lines;
+    HMassiv m_table;
+    qsizetype m_line = 0;
+    Mode m_mode = Mode::Prelude;
+    bool m_inComment = false;
+    QChar m_quote;
+
+    QString m_selector;
+    bool m_pendingBreak = false;
+    QString m_leadingText;
+    bool m_breakSinceComment = false;
+
+    int m_depth = 0;
+    qsizetype m_bodyLine = 0;
+    qsizetype m_bodyCol = 0;
+    qsizetype m_segmentStart = 0;
+    QStringList m_decl;
+
+    qsizetype m_tailLine = 0;
+    qsizetype m_tailCol = 0;
+};
+
+} // namespace
+
+QString TrimSelector(const QString &text)
+{
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && isTrimmable(text.at(b)))
+        ++b;
+    while (e > b && isTrimmable(text.at(e - 1)))
+        --e;
+    return text.mid(b, e - b);
+}
+
+HMassiv LoadSheetIntoTable(const QStringList &lines)
+{
+    return Reader(lines).run();
+}
