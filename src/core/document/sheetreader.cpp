@@ -30,7 +30,7 @@ bool joinsWithoutBlank(QChar prev, QChar next)
 class Reader
 {
 public:
-    explicit Reader(const QStringList &lines) : m_lines(lines) {}
+    Reader(const QStringList &lines, QList<StyleSpan> *spans) : m_lines(lines), m_spans(spans) {}
 
     HMassiv run()
     {
@@ -147,6 +147,8 @@ private:
         if (!m_leadingText.isEmpty())
             style.leading = m_leadingText.split(u'\n');
         m_table.styles.append(std::move(style));
+        if (m_spans)
+            m_spans->append({int(m_line), int(at), 0, 0});
         m_selector.clear();
         m_leadingText.clear();
         m_pendingBreak = false;
@@ -202,6 +204,11 @@ private:
     void closeStyle(qsizetype at)
     {
         StyleEntry &style = m_table.styles.last();
+        if (m_spans) {
+            StyleSpan &span = m_spans->last();
+            span.closeLine = int(m_line);
+            span.closeCol = at >= 0 ? int(at) : int(m_lines.at(m_line).size());
+        }
         if (style.block) {
             style.declarations = blockLines(at);
         } else {
@@ -273,6 +280,7 @@ private:
     }
 
     const QStringList &m_lines;
+    QList<StyleSpan> *m_spans;
     HMassiv m_table;
     qsizetype m_line = 0;
     Mode m_mode = Mode::Prelude;
@@ -307,7 +315,9 @@ QString TrimSelector(const QString &text)
     return text.mid(b, e - b);
 }
 
-HMassiv LoadSheetIntoTable(const QStringList &lines)
+HMassiv LoadSheetIntoTable(const QStringList &lines, QList<StyleSpan> *spans)
 {
-    return Reader(lines).run();
+    if (spans)
+        spans->clear();
+    return Reader(lines, spans).run();
 }

@@ -74,11 +74,13 @@ QStringList RebuildSheetLines(const HMassiv &table, QList<StyleSpan> *spans)
         for (const QString &l : s.leading)
             add(l);
         StyleSpan span;
-        span.selectorLine = int(out.size());
         add(s.name + QStringLiteral(" {"));
+        span.openLine = int(out.size()) - 1;
+        span.openCol = int(out.last().size()) - 1;
         for (const QString &l : s.declarations)
             add(l);
-        span.closingLine = int(out.size());
+        span.closeLine = int(out.size());
+        span.closeCol = 0;
         out.append(QStringLiteral("}"));
         if (spans)
             spans->append(span);

@@ -44,11 +44,15 @@ struct HMassiv
     bool operator==(const HMassiv &) const = default;
 };
 
-// Line range of one style inside the written sheet text (0-based line indexes).
+// Where one style's braces stand in the sheet lines (0-based line and
+// column). A body left open at the end of the text closes after the last
+// character of the last line.
 struct StyleSpan
 {
-    int selectorLine = 0; // the "selector {" line
-    int closingLine = 0;  // the "}" line
+    int openLine = 0;
+    int openCol = 0;
+    int closeLine = 0;
+    int closeCol = 0;
 };
 
 // Writes the table as sheet lines: leading lines, "selector {", the
