@@ -1,0 +1,19 @@
+#pragma once
+#include <optional>
+#include <QString>
+#include <QStringList>
+
+// The browser's own pages (error pages, internal chrome pages) are shown in
+// the address box but never offered again in its list.
+bool isBrowserInternalAddress(const QString &address);
+
+// Records a completed page in the address list: most recent first, and no two
+// entries that differ only in letter case (the later spelling is kept).
+// Returns false, leaving the list alone, for an empty or internal address.
+bool rememberCompletedAddress(QStringList &list, const QString &address);
+
+// The base page of a sheet is kept in lines "LINK_HTML=<address>" (the key is
+// case-sensitive, anywhere in a line). Returns the address of the last such
+// line, with the first ";" after the key removed, or nothing when no line
+// holds the key.
+std::optional<QString> baseAddressFromSheet(const QStringList &sheetLines);
