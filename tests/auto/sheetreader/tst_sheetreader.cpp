@@ -1,0 +1,341 @@
+#include "document/sheetreader.h"
+#include "document/sheettext.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+// The classic reading, written literally: one full scan of the text for each
+// style, exactly as the reading rules are stated. The one-pass reader must
+// give the same table for every sheet the editor writes itself.
+namespace reference {
+
+QString trimSelector(QString s)
+{
+    while (!s.isEmpty() && (s.front() == u' ' || s.front().unicode() > 127))
+        s.remove(0, 1);
+    while (s.size() > 1 && (s.back() == u' ' || s.back().unicode() > 127))
+        s.chop(1);
+    if (s.size() == 1 && (s.front() == u' ' || s.front().unicode() > 127))
+        s.clear();
+    return s;
+}
+
+void extractStyle(const QStringList &lines, int k, QString *name, QStringList *list)
+{
+    bool inComment = false, inBraces = false;
+    int counter = -1;
+    QString selector;
+    name->clear();
+    list->clear();
+    for (const QString &line : lines) {
+        QString piece;
+        const int n = int(line.size());
+        for (int p = 1; p <= n; ++p) {
+            const QChar c = line.at(p - 1);
+            if (counter == k && inBraces)
+                piece += c;
+            if (c == u'*') {
+                if (p < n && line.at(p) == u'/' && inComment)
+                    inComment = false;
+            } else if (c == u'/') {
+                if (p < n && line.at(p) == u'*')
+                    inComment = true;
+            } else if (c == u'{') {
+                selector = trimSelector(selector);
+                inBraces = true;
+                ++counter;
+                if (counter == k)
+                    *name = selector;
+                selector.clear();
+            } else if (c == u'}') {
+                inBraces = false;
+            } else if (c.unicode() >= 32 && c.unicode() <= 126 && !inBraces && !inComment) {
+                selector += c;
+            }
+            if (counter == k && inBraces) {
+                int pos = 1;
+                while (pos < piece.size() && piece.at(pos - 1).unicode() < 33) {
+                    piece.remove(pos - 1, 1);
+                    ++pos;
+                }
+                if (!list->isEmpty())
+                    list->removeLast();
+                list->append(piece);
+                if (p == n && !piece.isEmpty())
+                    list->append(QString());
+            }
+        }
+    }
+}
+
+QList<QPair<QString, QStringList>> load(const QStringList &lines)
+{
+    QList<QPair<QString, QStringList>> out;
+    for (int k = 0;; ++k) {
+        QString name;
+        QStringList list;
+        extractStyle(lines, k, &name, &list);
+        if (name.isEmpty())
+            break;
+        out.append({name, list});
+    }
+    return out;
+}
+
+} // namespace reference
+
+using Styles = QList<QPair<QString, QStringList>>;
+
+static Styles stylesOf(const HMassiv &t)
+{
+    Styles out;
+    for (const StyleEntry &s : t.styles)
+        out.append({s.name, s.declarations});
+    return out;
+}
+
+class tst_SheetReader : public QObject
+{
+    Q_OBJECT
+private slots:
+    void classicRows_data();
+    void classicRows();
+    void mendedRows_data();
+    void mendedRows();
+    void generatedSheetsMatchClassicReading();
+    void losslessRoundTrip_data();
+    void losslessRoundTrip();
+    void writerLayout();
+    void spansPointAtBraces();
+    void trimSelector_data();
+    void trimSelector();
+};
+
+void tst_SheetReader::classicRows_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<Styles>("expected");
+    QTest::newRow("body on its own lines")
+        << QStringList{"Body {", " color: red;", "}"}
+        << Styles{{"Body", {"color: red;", ""}}};
+    QTest::newRow("one line keeps the trailing blank")
+        << QStringList{"Body { color: red; }"} << Styles{{"Body", {"color: red; "}}};
+    QTest::newRow("two declarations on a line")
+        << QStringList{"Body {", "a; b;", "}"} << Styles{{"Body", {"a; b;", ""}}};
+    QTest::newRow("selector list across lines")
+        << QStringList{"H1,", "H2 { }"} << Styles{{"H1,H2", {" "}}};
+    QTest::newRow("import joins the next selector")
+        << QStringList{"@import url(x.css);", "Body { }"}
+        << Styles{{"@import url(x.css);Body", {" "}}};
+    QTest::newRow("comment inside a body is a line")
+        << QStringList{"Body {", "/* note */", "}"} << Styles{{"Body", {"/* note */", ""}}};
+    QTest::newRow("blank-only line keeps its last character")
+        << QStringList{"P {", " \t", "x", "}"} << Styles{{"P", {"\t", "x", ""}}};
+    QTest::newRow("empty braces") << QStringList{"A {}"} << Styles{{"A", {""}}};
+    QTest::newRow("empty lines give nothing")
+        << QStringList{"A {", "", "b: 1;", "", "}"} << Styles{{"A", {"b: 1;", ""}}};
+}
+
+void tst_SheetReader::classicRows()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(Styles, expected);
+    QCOMPARE(reference::load(lines), expected); // the reference itself reads the rows right
+    QCOMPARE(stylesOf(LoadSheetIntoTable(lines)), expected);
+}
+
+// Rows where the classic reading loses text and the lossless one keeps it.
+void tst_SheetReader::mendedRows_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<Styles>("expected");
+    QTest::newRow("universal selector")
+        << QStringList{"* {}", "Body { }"} << Styles{{"*", {""}}, {"Body", {" "}}};
+    QTest::newRow("media block is one style")
+        << QStringList{"@media print { P { color: red } } Body { }"}
+        << Styles{{"@media print", {" P { color: red } "}}, {"Body", {" "}}};
+    QTest::newRow("cyrillic class name")
+        << QStringList{".заголовок { }", "P {}"} << Styles{{".заголовок", {" "}}, {"P", {""}}};
+    QTest::newRow("brace in a comment")
+        << QStringList{"A { /* } */ color: red; }", "B {}"}
+        << Styles{{"A", {"/* } */ color: red; "}}, {"B", {""}}};
+    QTest::newRow("brace in a string")
+        << QStringList{"A:after { content: \"{\"; }", "B {}"}
+        << Styles{{"A:after", {"content: \"{\"; "}}, {"B", {""}}};
+    QTest::newRow("brace in an attribute selector")
+        << QStringList{"a[title=\"{x}\"] { }"} << Styles{{"a[title=\"{x}\"]", {" "}}};
+    QTest::newRow("empty selector does not stop reading")
+        << QStringList{"{ a: 1 }", "B {}"} << Styles{{"", {"a: 1 "}}, {"B", {""}}};
+    QTest::newRow("line break between two simple selectors")
+        << QStringList{"div", "p { }"} << Styles{{"div p", {" "}}};
+    QTest::newRow("unclosed body at the end")
+        << QStringList{"A {", "b: 1;"} << Styles{{"A", {"b: 1;", ""}}};
+}
+
+void tst_SheetReader::mendedRows()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(Styles, expected);
+    QCOMPARE(stylesOf(LoadSheetIntoTable(lines)), expected);
+}
+
+void tst_SheetReader::generatedSheetsMatchClassicReading()
+{
+    // Tables as the editor builds them: ASCII selectors on one line,
+    // declaration lines without braces or comment marks.
+    QRandomGenerator rng(20261213);
+    const QString bodyChars = QStringLiteral("abcXYZ:;-#.%() \t0123456789,!'\"");
+    const QString nameChars = QStringLiteral("abcdefH1P.#:_- >+,[]=");
+    for (int round = 0; round < 300; ++round) {
+        HMassiv table;
+        const int count = 1 + rng.bounded(8);
+        for (int i = 0; i < count; ++i) {
+            StyleEntry s;
+            s.name = QString(QChar(u'A' + rng.bounded(26)));
+            for (int k = rng.bounded(10); k > 0; --k)
+                s.name += nameChars.at(rng.bounded(nameChars.size()));
+            s.name = s.name.trimmed();
+            for (int d = rng.bounded(6); d > 0; --d) {
+                QString line;
+                if (rng.bounded(4) == 0)
+                    line = QStringLiteral("; ");
+                for (int k = rng.bounded(20); k > 0; --k)
+                    line += bodyChars.at(rng.bounded(bodyChars.size()));
+                s.declarations.append(line);
+            }
+            table.styles.append(s);
+        }
+        const QStringList lines = RebuildSheetLines(table);
+        const Styles expected = reference::load(lines);
+        QCOMPARE(stylesOf(LoadSheetIntoTable(lines)), expected);
+    }
+}
+
+void tst_SheetReader::losslessRoundTrip_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("mustKeep");
+    QTest::newRow("universal") << QStringList{"* { margin: 0 }", "a > * { x: y }"}
+                               << QStringList{"* {", "a > * {"};
+    QTest::newRow("cyrillic") << QStringList{".кнопка:hover { color: red }"}
+                              << QStringList{".кнопка:hover {"};
+    QTest::newRow("media with nested rules")
+        << QStringList{"@media screen and (max-width: 600px) {", "  .a { color: red; }",
+                       "  .b { margin: 0 }", "}", "P { }"}
+        << QStringList{"@media screen and (max-width: 600px) {", "  .a { color: red; }",
+                       "  .b { margin: 0 }", "P {"};
+    QTest::newRow("keyframes") << QStringList{"@keyframes spin { from { a: 1 } to { a: 2 } }"}
+                               << QStringList{"@keyframes spin {", " from { a: 1 } to { a: 2 } "};
+    QTest::newRow("braces in comments and strings")
+        << QStringList{"A { /* { */ content: '}'; }", "B { x: \"{\" }"}
+        << QStringList{"/* { */ content: '}'; ", "x: \"{\" "};
+    QTest::newRow("comments between rules and after the last")
+        << QStringList{"/* header", "   second line */", "A { }", "/* between */ B { }",
+                       "/* the end */", "stray"}
+        << QStringList{"/* header", "   second line */", "/* between */", "/* the end */",
+                       "stray"};
+    QTest::newRow("charset and import")
+        << QStringList{"@charset \"UTF-8\";", "@import url(x.css);", "A { }"}
+        << QStringList{"@charset \"UTF-8\";@import url(x.css);A {"};
+}
+
+void tst_SheetReader::losslessRoundTrip()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, mustKeep);
+    const HMassiv first = LoadSheetIntoTable(lines);
+    const QStringList written = RebuildSheetLines(first);
+    const QString text = written.join(u'\n');
+    for (const QString &piece : mustKeep)
+        QVERIFY2(text.contains(piece), qPrintable(piece + QStringLiteral("\n--- not in ---\n") + text));
+    // Reading what was written gives the same styles (a body that now ends
+    // on its own line gains its one empty last line), and from then on the
+    // text and the table stay as they are.
+    const HMassiv second = LoadSheetIntoTable(written);
+    QCOMPARE(second.Count(), first.Count());
+    for (int i = 0; i < first.Count(); ++i) {
+        QCOMPARE(second.Names(i), first.Names(i));
+        QStringList a = first.Declarations(i), b = second.Declarations(i);
+        if (!b.isEmpty() && b.last().isEmpty() && (a.isEmpty() || !a.last().isEmpty()))
+            b.removeLast();
+        QCOMPARE(b, a);
+    }
+    const QStringList rewritten = RebuildSheetLines(second);
+    QCOMPARE(LoadSheetIntoTable(rewritten), second);
+    QCOMPARE(RebuildSheetLines(LoadSheetIntoTable(rewritten)), rewritten);
+}
+
+void tst_SheetReader::writerLayout()
+{
+    HMassiv t;
+    t.styles.append({"Body", {"; Font-Family: Verdana;", UnsupportedMarker, "COLOR: RED;"}, {}, false});
+    t.styles.append({"H1", {}, {}, false});
+    t.styles.append({"P", {upperLatin(UnsupportedMarker), "  " + UnsupportedMarker,
+                           "; ; word"}, {}, false});
+    const QString cyrillicCase = QString(UnsupportedMarker).replace(u'С', u'с');
+    t.styles.append({"Q", {cyrillicCase}, {}, false});
+    const QStringList expected{"Body {", "Font-Family: Verdana;", "COLOR: RED;", "}",
+                               "H1 {", "}", "P {", "  " + UnsupportedMarker, "word", "}",
+                               "Q {", cyrillicCase, "}"};
+    QCOMPARE(RebuildSheetLines(t), expected);
+
+    // The first line of the sheet is never changed.
+    HMassiv first;
+    first.styles.append({"; A", {"; b"}, {}, false});
+    QCOMPARE(RebuildSheetLines(first), (QStringList{"; A {", "b", "}"}));
+
+    // No slot limit: 1500 styles are all kept.
+    HMassiv big;
+    for (int i = 0; i < 1500; ++i)
+        big.styles.append({QStringLiteral(".c%1").arg(i), {"a: 1;"}, {}, false});
+    const HMassiv back = LoadSheetIntoTable(RebuildSheetLines(big));
+    QCOMPARE(back.Count(), 1500);
+    QCOMPARE(back.Names(1499), QStringLiteral(".c1499"));
+}
+
+void tst_SheetReader::spansPointAtBraces()
+{
+    const QStringList lines{"/* c */", "A { x: 1 }", "@media print {", " P { } ", "}", "B {"};
+    QList<StyleSpan> spans;
+    const HMassiv t = LoadSheetIntoTable(lines, &spans);
+    QCOMPARE(t.Count(), 3);
+    QCOMPARE(spans.size(), 3);
+    for (const StyleSpan &s : spans)
+        QCOMPARE(lines.at(s.openLine).at(s.openCol), QChar(u'{'));
+    QCOMPARE(lines.at(spans[0].closeLine).at(spans[0].closeCol), QChar(u'}'));
+    QCOMPARE(spans[1].closeLine, 4);
+    QCOMPARE(spans[2].closeLine, 5); // never closed: ends with the text
+    QCOMPARE(spans[2].closeCol, 3);
+
+    QList<StyleSpan> written;
+    const QStringList out = RebuildSheetLines(t, &written);
+    QList<StyleSpan> reread;
+    LoadSheetIntoTable(out, &reread);
+    QCOMPARE(written.size(), reread.size());
+    for (int i = 0; i < written.size(); ++i) {
+        QCOMPARE(written[i].openLine, reread[i].openLine);
+        QCOMPARE(written[i].openCol, reread[i].openCol);
+        QCOMPARE(written[i].closeLine, reread[i].closeLine);
+        QCOMPARE(written[i].closeCol, reread[i].closeCol);
+    }
+}
+
+void tst_SheetReader::trimSelector_data()
+{
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("blanks") << "  A  " << "A";
+    QTest::newRow("nbsp and bom") << QStringLiteral("\u00A0\uFEFFA B\u00A0") << "A B";
+    QTest::newRow("letters stay") << QStringLiteral("  .ящик ") << QStringLiteral(".ящик");
+    QTest::newRow("only blanks") << "   " << "";
+}
+
+void tst_SheetReader::trimSelector()
+{
+    QFETCH(QString, in);
+    QFETCH(QString, out);
+    QCOMPARE(TrimSelector(in), out);
+}
+
+QTEST_GUILESS_MAIN(tst_SheetReader)
+#include "tst_sheetreader.moc"
