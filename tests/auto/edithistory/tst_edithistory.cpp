@@ -1,0 +1,190 @@
+#include "document/edithistory.h"
+#include "document/sheettext.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+// The normalisation written literally: each step deletes its first match
+// until none is left.
+static QString literalNormalise(QString s)
+{
+    for (qsizetype i; (i = s.indexOf(UnsupportedMarker)) >= 0;)
+        s.remove(i, UnsupportedMarker.size());
+    for (qsizetype i; (i = s.indexOf(u' ')) >= 0;)
+        s.remove(i, 1);
+    for (qsizetype i; (i = s.indexOf(QLatin1String(";;"))) >= 0;)
+        s.remove(i, 1);
+    for (qsizetype i; (i = s.indexOf(u'\n')) >= 0;)
+        s.remove(i, 1);
+    for (qsizetype i; (i = s.indexOf(u'\r')) >= 0;)
+        s.remove(i, 1);
+    return s;
+}
+
+static QStringList sheet(int n, const QString &extra = {})
+{
+    QStringList l;
+    for (int i = 0; i < n; ++i)
+        l << QStringLiteral(".s%1 {").arg(i) << QStringLiteral("color: red;") << QStringLiteral("}");
+    if (!extra.isEmpty())
+        l << extra;
+    return l;
+}
+
+class tst_EditHistory : public QObject
+{
+    Q_OBJECT
+private slots:
+    void normalise_data();
+    void normalise();
+    void normaliseMatchesLiteralOnRandomText();
+    void whitespaceOnlyEditsPushNothing();
+    void undoRedoRestoreSheetAndSelection();
+    void windowOfThousand();
+    void redoChainKeptByTheSameChange();
+    void staleRedoSnapshotDoesNotSwallowAChange();
+    void resetEmptiesEverything();
+};
+
+void tst_EditHistory::normalise_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString m = UnsupportedMarker;
+    QTest::newRow("plain") << "A {\r\ncolor: red;\r\n}\r\n";
+    QTest::newRow("semicolon runs") << "a;;;b; ;c;\t;d";
+    QTest::newRow("semicolons across a line break") << ";\r\n;";
+    QTest::newRow("marker") << "x" + m + "y";
+    QTest::newRow("marker in lower case stays") << upperLatin(m).toLower();
+    QTest::newRow("marker brought together by a removal")
+        << m.left(20) + m + m.mid(20);
+    QTest::newRow("markers sharing the slash") << m + m.mid(1);
+    QTest::newRow("tabs and case stay") << "A\t{ B }";
+}
+
+void tst_EditHistory::normalise()
+{
+    QFETCH(QString, text);
+    QCOMPARE(NormaliseSheetText(text), literalNormalise(text));
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    QCOMPARE(NormaliseSheetLines(lines), literalNormalise(lines.join(QStringLiteral("\r\n")) + "\r\n"));
+}
+
+void tst_EditHistory::normaliseMatchesLiteralOnRandomText()
+{
+    // Pieces of the marker, blanks, semicolons and line breaks in random
+    // order are where a one-pass version could go wrong.
+    const QString m = UnsupportedMarker;
+    const QStringList pieces{m, m.left(3), m.mid(3), m.left(30), m.mid(30), " ", ";", ";;",
+                             "\r\n", "\n", "\r", "x", "/", "*/"};
+    QRandomGenerator rng(7);
+    for (int round = 0; round < 3000; ++round) {
+        QString s;
+        for (int k = rng.bounded(12); k > 0; --k)
+            s += pieces.at(rng.bounded(pieces.size()));
+        QCOMPARE(NormaliseSheetText(s), literalNormalise(s));
+    }
+}
+
+void tst_EditHistory::whitespaceOnlyEditsPushNothing()
+{
+    EditHistory h;
+    h.PushHistory(sheet(2), 0);
+    QStringList edited = sheet(2);
+    edited[1] = QStringLiteral("  color:   red;;");
+    edited.insert(2, QString());
+    edited.insert(2, UnsupportedMarker);
+    QVERIFY(!h.SheetChanged(edited));
+    edited[1] = QStringLiteral("color: blue;");
+    QVERIFY(h.SheetChanged(edited));
+    edited[1] = QStringLiteral("color:\tred;"); // a tab is a change
+    QVERIFY(h.SheetChanged(edited));
+}
+
+void tst_EditHistory::undoRedoRestoreSheetAndSelection()
+{
+    EditHistory h;
+    QVERIFY(!h.canUndo());
+    h.PushHistory(sheet(3), 0);
+    QVERIFY(!h.canUndo() && !h.canRedo());
+    h.PushHistory(sheet(3, "A {"), 2);
+    h.PushHistory(sheet(4), 1);
+    QCOMPARE(h.Top(), 3);
+    QVERIFY(h.canUndo());
+
+    EditHistory::Entry e = h.undo();
+    QCOMPARE(e.lines, sheet(3, "A {"));
+    QCOMPARE(e.selectedIndex, 2);
+    QVERIFY(h.canRedo());
+    e = h.undo();
+    QCOMPARE(e.lines, sheet(3));
+    QCOMPARE(e.selectedIndex, 0);
+    QVERIFY(!h.canUndo());
+    QCOMPARE(h.RedoCount(), 2);
+
+    e = h.redo();
+    QCOMPARE(e.lines, sheet(3, "A {"));
+    e = h.redo();
+    QCOMPARE(e.lines, sheet(4));
+    QVERIFY(!h.canRedo());
+}
+
+void tst_EditHistory::windowOfThousand()
+{
+    EditHistory h;
+    h.PushHistory(sheet(1), 0); // the opened sheet
+    for (int i = 0; i < 1001; ++i)
+        h.PushHistory(sheet(1, QStringLiteral("x%1").arg(i)), 0);
+    QCOMPARE(h.Top(), EditHistory::Capacity);
+    int undos = 0;
+    EditHistory::Entry last;
+    while (h.canUndo()) {
+        last = h.undo();
+        ++undos;
+    }
+    QCOMPARE(undos, 999);
+    // The opened state and the first change dropped off the window.
+    QCOMPARE(last.lines, sheet(1, "x1"));
+    QCOMPARE(h.RedoCount(), 999);
+}
+
+void tst_EditHistory::redoChainKeptByTheSameChange()
+{
+    EditHistory h;
+    h.PushHistory(sheet(1), 0);
+    h.PushHistory(sheet(2), 1);
+    h.undo();
+    // Making again the change that leads to the next snapshot pushes nothing.
+    QVERIFY(!h.SheetChanged(sheet(2)));
+    QVERIFY(h.canRedo());
+}
+
+void tst_EditHistory::staleRedoSnapshotDoesNotSwallowAChange()
+{
+    EditHistory h;
+    h.PushHistory(sheet(1), 0);
+    h.PushHistory(sheet(2), 0);
+    h.PushHistory(sheet(3), 0);
+    h.undo();
+    h.undo();
+    h.PushHistory(sheet(5), 0); // a new branch: sheet(3) can no longer be redone
+    QVERIFY(!h.canRedo());
+    // Coming to sheet(3) again is a real change and must be recorded.
+    QVERIFY(h.SheetChanged(sheet(3)));
+}
+
+void tst_EditHistory::resetEmptiesEverything()
+{
+    EditHistory h;
+    h.PushHistory(sheet(1), 0);
+    h.PushHistory(sheet(2), 0);
+    h.undo();
+    h.reset();
+    QCOMPARE(h.Top(), 0);
+    QCOMPARE(h.RedoCount(), 0);
+    QVERIFY(!h.canUndo() && !h.canRedo());
+    // A new sheet equal to an old snapshot still gets its first snapshot.
+    QVERIFY(h.SheetChanged(sheet(1)));
+}
+
+QTEST_GUILESS_MAIN(tst_EditHistory)
+#include "tst_edithistory.moc"
