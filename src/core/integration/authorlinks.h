@@ -1,0 +1,11 @@
+#pragma once
+#include <QUrl>
+
+// The addresses handed to the desktop's mail program and web browser.
+namespace AuthorLinks {
+
+// mailto: both author addresses, with the subject "Quillmere (тему не меняйте)".
+QUrl mailToAuthorUrl();
+QUrl authorSiteUrl();
+
+} // namespace AuthorLinks
