@@ -226,17 +226,31 @@ FileRead readWholeFile(const QString &path)
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
+    auto fail = [&]() {
         if (error)
             *error = QStringLiteral("Не удалось записать файл %1:\n%2")
-                         .arg(QDir::toNativeSeparators(path), f.errorString());
-        return false;
-    }
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = QStringLiteral("Не удалось записать файл %1:\n%2")
-                         .arg(QDir::toNativeSeparators(path), f.errorString());
+                         .arg(QDir::toNativeSeparators(path),
+                              f.error() == QFileDevice::NoError
+                                  ? QStringLiteral("недостаточно места на диске")
+                                  : f.errorString());
         f.cancelWriting();
+        return false;
+    };
+    // Unbuffered, so that a short write (a full disk, a size limit) is seen
+    // here: through the buffer it is lost and the commit reports success.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail();
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return fail();
+        done += n;
+    }
+    if (!f.commit()) {
+        if (error)
+            *error = QStringLiteral("Не удалось записать файл %1:\n%2")
+                         .arg(QDir::toNativeSeparators(path), f.errorString());
         return false;
     }
     return true;

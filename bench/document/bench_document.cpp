@@ -1,0 +1,152 @@
+// Figures for the sheet document: opening large sheets, one edit cycle on a
+// sheet of 10,000 styles, and the memory of a long edit history.
+//
+//   build/bench/document/bench_document [path/to/real-world.css]
+//
+// Without an argument the 1 MB sheet is generated from a mix of real-world
+// rule shapes.
+#include "document/edithistory.h"
+#include "document/sheetfile.h"
+#include "document/sheetreader.h"
+#include "document/sheettext.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+QString g_realWorldPath;
+
+QByteArray realWorldSheet()
+{
+    if (!g_realWorldPath.isEmpty()) {
+        QFile f(g_realWorldPath);
+        if (f.open(QIODevice::ReadOnly))
+            return f.readAll();
+    }
+    // Shapes seen in framework sheets: selector lists, media blocks,
+    // comments, vendor prefixes, long values.
+    QByteArray out;
+    int i = 0;
+    while (out.size() < 1024 * 1024) {
+        out += "/* Section " + QByteArray::number(i) + " */\n";
+        out += ".btn-" + QByteArray::number(i) + ", .btn-" + QByteArray::number(i)
+               + ":hover,\n.nav > li > a.item-" + QByteArray::number(i) + " {\n";
+        out += "  display: inline-block;\n  padding: 6px 12px;\n  margin-bottom: 0;\n"
+               "  font-size: 14px;\n  line-height: 1.42857143;\n  text-align: center;\n"
+               "  -webkit-user-select: none;\n  background-image: url(\"img/x.png\");\n"
+               "  border: 1px solid transparent;\n  border-radius: 4px;\n}\n";
+        if (i % 10 == 0)
+            out += "@media (min-width: 768px) {\n  .col-" + QByteArray::number(i)
+                   + " { float: left; width: 8.33333333%; }\n}\n";
+        ++i;
+    }
+    return out;
+}
+
+HMassiv manyStyles(int n)
+{
+    HMassiv t;
+    for (int i = 0; i < n; ++i)
+        t.styles.append({QStringLiteral(".style-%1").arg(i),
+                         {QStringLiteral("color: #%1;").arg(i % 0xFFFFFF, 6, 16, QChar(u'0')),
+                          QStringLiteral("margin: 0px;"), QString()},
+                         {},
+                         false});
+    return t;
+}
+
+void BM_OpenRealWorld1MB(benchmark::State &state)
+{
+    const QByteArray bytes = realWorldSheet();
+    int styles = 0;
+    for (auto _ : state) {
+        const DecodedText text = decodeSheetBytes(bytes);
+        const HMassiv t = LoadSheetIntoTable(text.lines);
+        styles = t.Count();
+        benchmark::DoNotOptimize(styles);
+    }
+    state.counters["bytes"] = double(bytes.size());
+    state.counters["styles"] = styles;
+}
+BENCHMARK(BM_OpenRealWorld1MB)->Unit(benchmark::kMillisecond);
+
+void BM_Open10000Styles(benchmark::State &state)
+{
+    TextFormat f;
+    const QByteArray bytes = encodeSheetLines(RebuildSheetLines(manyStyles(10000)), &f);
+    for (auto _ : state) {
+        const DecodedText text = decodeSheetBytes(bytes);
+        benchmark::DoNotOptimize(LoadSheetIntoTable(text.lines).Count());
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_Open10000Styles)->Unit(benchmark::kMillisecond);
+
+// One edit: the memo goes into its slot, the sheet is rebuilt, compared with
+// the history and pushed.
+void BM_EditCycle10000Styles(benchmark::State &state)
+{
+    HMassiv t = manyStyles(10000);
+    EditHistory h;
+    h.PushHistory(RebuildSheetLines(t), 0);
+    int k = 0;
+    for (auto _ : state) {
+        t.styles[5000].declarations[0] = QStringLiteral("color: #%1;").arg(++k);
+        const QStringList lines = RebuildSheetLines(t);
+        if (h.SheetChanged(lines))
+            h.PushHistory(lines, 5000);
+    }
+}
+BENCHMARK(BM_EditCycle10000Styles)->Unit(benchmark::kMillisecond);
+
+long residentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// Not a timing: prints what a thousand edits of a 300 KB sheet keep alive.
+void historyMemory()
+{
+    HMassiv t = manyStyles(1);
+    t.styles.clear();
+    QRandomGenerator rng(1);
+    while (RebuildSheetLines(t).join(u'\n').size() < 300 * 1024)
+        t.styles.append(manyStyles(1).styles.first()),
+            t.styles.last().name = QStringLiteral(".s%1").arg(t.styles.size());
+    const long before = residentKiB();
+    EditHistory h;
+    h.PushHistory(RebuildSheetLines(t), 0);
+    for (int i = 0; i < 1000; ++i) {
+        t.styles[rng.bounded(t.Count())].declarations[0] = QStringLiteral("color: #%1;").arg(i);
+        h.PushHistory(RebuildSheetLines(t), 0);
+    }
+    const long after = residentKiB();
+    std::printf("history of 1000 edits of a %lld KB sheet (%d styles): resident +%ld KiB, "
+                "stored %lld KiB\n",
+                (long long)(RebuildSheetLines(t).join(u'\n').size() / 1024), t.Count(),
+                after - before, (long long)(h.storedBytes() / 1024));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] != '-')
+            g_realWorldPath = QString::fromLocal8Bit(argv[i]);
+    historyMemory();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
