@@ -1,0 +1,111 @@
+#pragma once
+#include "lengths.h"
+#include "panelstate.h"
+
+#include <functional>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+// One piece of a style's declarations as the parser sees it.
+struct DeclarationItem
+{
+    enum Kind
+    {
+        Declaration,
+        Comment,
+        Other
+    };
+    Kind kind = Other;
+    QString name;       // property as written (Declaration)
+    QString value;      // value as written, white space collapsed (Declaration)
+    QString upperName;  // name with a to z upper-cased
+    QString upperValue; // value with a to z upper-cased
+    QString text;       // the item as it goes back into the memo
+    // False when the declaration holds a comment, "!" (an important flag) or
+    // an escape: it cannot be written back from the panel as it stands.
+    bool movable = false;
+    // A nested block or an escaped name may set anything: nothing taken may
+    // cross it.
+    bool blocksAll = false;
+    quint64 overlaps = 0; // bit per panel property this item's property sets too
+    bool taken = false;
+};
+
+// The working text of the parser: the memo's declarations, comments and any
+// other text, in order. Comments and quoted strings are never split, so text
+// inside them is never taken for a declaration. Taking a declaration removes
+// it; what is left at the end is the remainder the panel does not show.
+class WorkingText
+{
+public:
+    QList<DeclarationItem> items;
+
+    // Index of the one declaration of an upper-case property that may be
+    // taken, or -1. It may not be taken when the property stands more than
+    // once, when its first mention is the tail of a longer name still in the
+    // text (the "COLOR:" of "BORDER-TOP-COLOR:"), when it cannot be written
+    // back as it stands, or when moving it in front of the remainder would
+    // cross a declaration that sets the same or an overlapping property.
+    int movableIndex(const QString &property) const;
+    void take(int index) { items[index].taken = true; }
+
+    bool isEmpty() const;
+    // The items left, one memo line each (a comment spanning lines keeps them).
+    QStringList remainderLines() const;
+
+private:
+    friend WorkingText JoinDeclarations(const QStringList &);
+    QHash<QString, QList<int>> byName_;   // upper-case name -> items
+    QHash<QString, QList<int>> bySuffix_; // tail after any "-" -> items
+};
+
+// Joins the memo lines (a line break counts as white space, as it does in a
+// sheet) and splits the text into declarations, comments and other pieces.
+// White space is collapsed outside quoted strings and comments; the marker
+// line of the remainder is dropped wherever it stands.
+WorkingText JoinDeclarations(const QStringList &memoLines);
+
+// Takes the declaration a pattern names and returns its index, or -1.
+// "TEXT-ALIGN:LEFT;" names a whole declaration, "MARGIN-TOP:" one with any
+// value, "CLIP:RECT(" one whose value starts so.
+int TakePattern(WorkingText &work, const QString &pattern);
+
+// Takes the value of the property a pattern names ("MARGIN-TOP:",
+// "BACKGROUND-IMAGE:URL("). Value is the text after the pattern in its
+// written letter case. When accept is given and refuses the value, nothing is
+// taken and Found is false.
+ValueEndRazmer TakeValue(WorkingText &work, const QString &pattern,
+                         const std::function<bool(const ValueEndRazmer &)> &accept = {});
+
+// Takes a length whose number and unit the field can show and write back
+// exactly; sets the field's text, tag, unit and set flag. False when not
+// taken.
+bool TakeLength(WorkingText &work, const QString &pattern, LengthFieldState &field);
+
+// Font family, weight and size. familyItems are the items of Font_Family
+// (FontFamilyItems() of the installed fonts).
+void TakeFont(WorkingText &work, PanelState &state, const QStringList &familyItems);
+
+// True when a clip rectangle's value (after "rect(") can be shown in the four
+// clip fields and written back as it stands.
+bool ClipIsExact(const QString &value);
+// Sets the four clip fields from a clip rectangle's value.
+void TakeClip(const QString &value, PanelState &state);
+
+// Every property control not set; unit captions, tags, up-down positions and
+// the picture path stay as they were.
+PanelState ClearPanel(const PanelState &previous);
+
+struct PanelResult
+{
+    PanelState state;
+    QStringList lines;
+};
+
+// Sets the panel from a style's declaration lines and rewrites the lines in
+// the panel's form: the generated lines, then, when anything is left, the
+// marker line, every piece the panel does not show (one a line, in its
+// written order and letter case) and an empty line.
+PanelResult DeclarationsToPanel(const PanelState &previous, const QStringList &memoLines,
+                                const QStringList &familyItems);

@@ -1,0 +1,183 @@
+#include "lengths.h"
+
+#include "panelvocabulary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+bool IsNumberChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'-' || u == u'.' || (u >= u'0' && u <= u'9');
+}
+
+bool IsUnitLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    const QChar up = (u >= u'a' && u <= u'z') ? QChar(u - 32) : c;
+    return UnitLetters().contains(up);
+}
+
+ValueEndRazmer SplitValue(const QString &value)
+{
+    ValueEndRazmer r;
+    r.Value = value;
+    for (QChar c : value) {
+        if (IsNumberChar(c))
+            r.Number.append(c);
+        else if (IsUnitLetter(c) && r.Unit.size() < 2)
+            r.Unit.append(c.unicode() >= u'a' && c.unicode() <= u'z' ? QChar(c.unicode() - 32) : c);
+    }
+    r.Found = true;
+    return r;
+}
+
+bool IsKnownUnit(const QString &unit)
+{
+    for (const UnitInfo &u : Units())
+        if (unit.compare(u.caption, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+bool IsWellFormedNumber(const QString &number)
+{
+    qsizetype i = number.startsWith(u'-') ? 1 : 0;
+    int digits = 0;
+    bool point = false;
+    for (; i < number.size(); ++i) {
+        const QChar c = number[i];
+        if (c == u'.') {
+            if (point)
+                return false;
+            point = true;
+        } else if (c.isDigit() && c.unicode() < 128) {
+            ++digits;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0;
+}
+
+LengthKey FilterLengthKey(const QString &text, QChar key)
+{
+    LengthKey r;
+    r.key = key;
+    r.text = text;
+    if (key.unicode() < 32) {
+        r.accepted = true;
+        return r;
+    }
+    QString counted = text;
+    if (key == u',' || key == u'.') {
+        if (text.contains(u'.'))
+            return r;
+        r.key = u'.';
+    } else if (key == u'-') {
+        if (text.contains(u'-')) {
+            // A second minus takes the sign away.
+            r.text.remove(text.indexOf(u'-'), 1);
+            return r;
+        }
+        r.caretAtStart = true;
+        counted = u'-' + text;
+    } else if (key.unicode() >= u'0' && key.unicode() <= u'9') {
+        const qsizetype minus = text.indexOf(u'-');
+        if (minus > 0)
+            return r;
+    } else {
+        return r;
+    }
+    r.accepted = std::abs(LengthNumericValue(counted)) <= 9999;
+    return r;
+}
+
+double LengthNumericValue(const QString &text)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    double value = 0;
+    for (; i < text.size() && text[i].unicode() >= u'0' && text[i].unicode() <= u'9'; ++i)
+        value = value * 10 + (text[i].unicode() - u'0');
+    if (i < text.size() && text[i] == u'.') {
+        double scale = 0.1;
+        for (++i; i < text.size() && text[i].unicode() >= u'0' && text[i].unicode() <= u'9'; ++i) {
+            value += (text[i].unicode() - u'0') * scale;
+            scale /= 10;
+        }
+    }
+    return negative ? -value : value;
+}
+
+int RoundHalfToEven(double value)
+{
+    const double r = std::nearbyint(value); // the default rounding mode is to nearest, ties to even
+    if (r >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (r <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(r);
+}
+
+int LengthTagOf(const QString &text)
+{
+    return RoundHalfToEven(LengthNumericValue(text));
+}
+
+namespace {
+// The integer a text starts with; a lone minus or no digit reads as 0.
+qint64 leadingInteger(const QString &text)
+{
+    return qint64(std::trunc(LengthNumericValue(text)));
+}
+} // namespace
+
+LengthExit CleanLengthOnExit(const QString &text)
+{
+    QString cleaned = text;
+    std::optional<QString> integerPart;
+    for (qsizetype i = cleaned.size() - 1; i >= 0; --i) {
+        const QChar c = cleaned[i];
+        if (c == u',' || c == u'.') {
+            cleaned[i] = u'.';
+            integerPart = text.left(i);
+        } else if (!(c == u'-' || (c.unicode() >= u'0' && c.unicode() <= u'9'))) {
+            cleaned.remove(i, 1);
+        }
+    }
+    LengthExit r;
+    r.text = cleaned;
+    r.set = !cleaned.isEmpty();
+    if (integerPart && !integerPart->isEmpty()) {
+        QString digits;
+        for (QChar c : *integerPart)
+            if (c == u'-' || (c.unicode() >= u'0' && c.unicode() <= u'9'))
+                digits.append(c);
+        r.upDown = int(std::clamp<qint64>(leadingInteger(digits), UpDownMin, UpDownMax));
+    }
+    return r;
+}
+
+QString StepLength(const QString &text, int tag, bool up)
+{
+    const QString t = text.isEmpty() ? QStringLiteral("0") : text;
+    if (t.contains(u'.'))
+        return QString::number(tag);
+    const qint64 v = leadingInteger(t) + (up ? 1 : -1);
+    return QString::number(
+        std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+std::optional<int> StepUpDown(int position, bool up)
+{
+    const int next = position + (up ? 1 : -1);
+    if (next < UpDownMin || next > UpDownMax)
+        return std::nullopt;
+    return next;
+}

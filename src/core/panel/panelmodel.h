@@ -1,0 +1,45 @@
+#pragma once
+#include "declarationparser.h"
+#include "document/panelport.h"
+#include "panelstate.h"
+
+#include <functional>
+#include <QStringList>
+
+// The panel as the document sees it: holds the state of every control and
+// the font list, parses a style's lines into the state and writes them back.
+// The widgets mirror state() and report user changes through setState().
+class PanelModel : public PanelPort
+{
+public:
+    PanelModel();
+
+    QStringList DeclarationsToPanel(const QStringList &memoLines, bool textOnly) override;
+    void ClearPanel() override;
+
+    // The memo lines regenerated from the current state (after a control
+    // changed). A keyword font size empties the size unit in the state.
+    QStringList PanelToDeclarations(const QStringList &memoLines);
+
+    const PanelState &state() const { return state_; }
+    void setState(const PanelState &state);
+
+    // False while a block style or the LINK_HTML style is shown: the panel
+    // then shows nothing and must not write back.
+    bool isEnabled() const { return enabled_; }
+
+    // The fonts installed in the system, appended to the family items.
+    void setInstalledFonts(const QStringList &fonts);
+    const QStringList &familyItems() const { return familyItems_; }
+
+    // Called after every change of the state or of the enabled flag.
+    void setOnChanged(std::function<void()> callback) { onChanged_ = std::move(callback); }
+
+private:
+    void changed();
+
+    PanelState state_;
+    QStringList familyItems_;
+    bool enabled_ = true;
+    std::function<void()> onChanged_;
+};

@@ -1,0 +1,31 @@
+#include "panelstate.h"
+
+PanelState::PanelState()
+{
+    for (int i = 0; i < FontComboCount; ++i)
+        fonts[i] = {false, FontCombos()[i].items.first(), 0};
+    down.fill(-1);
+    for (int i = 0; i < ColorPairCount; ++i)
+        colors[i] = {false, ColorPairs()[i].clearColor};
+}
+
+void PanelState::pressButton(int group, int button)
+{
+    down[group] = down[group] == button ? -1 : button;
+}
+
+bool PanelState::findButton(const QString &objectName, int *group, int *button)
+{
+    const auto &groups = ButtonGroups();
+    for (int g = 0; g < ButtonGroupCount; ++g) {
+        const auto &buttons = groups[g].buttons;
+        for (int b = 0; b < buttons.size(); ++b) {
+            if (buttons[b].objectName == objectName) {
+                *group = g;
+                *button = b;
+                return true;
+            }
+        }
+    }
+    return false;
+}

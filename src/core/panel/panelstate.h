@@ -1,0 +1,80 @@
+#pragma once
+#include "csscolors.h"
+#include "panelvocabulary.h"
+
+#include <array>
+#include <QString>
+
+// The state of one numeric length field: edit, up-down and unit button.
+struct LengthFieldState
+{
+    bool set = false;           // the edit is white
+    QString text;               // the edit's text
+    QString unit = DefaultUnit; // caption of the unit button; empty: no unit
+    int tag = 0;                // the edit's integer value (rounded at key release)
+    int upDown = 0;             // position of the up-down, -10000 to 10000
+
+    bool operator==(const LengthFieldState &) const = default;
+};
+
+struct FontComboState
+{
+    bool set = false; // the combo box is white
+    QString text;     // as displayed
+    int index = 0;    // selected item; -1 when the text matches no item
+
+    bool operator==(const FontComboState &) const = default;
+};
+
+struct ColorPairState
+{
+    bool ticked = false;
+    ColorValue color = 0;
+
+    bool operator==(const ColorPairState &) const = default;
+};
+
+struct PictureState
+{
+    QString path;                       // the hint of BackGroundAttCheck once a picture is chosen
+    QString caption = NoPictureCaption; // the check box's caption
+    bool enabled = false;
+    bool ticked = false;
+
+    bool operator==(const PictureState &) const = default;
+};
+
+// The complete state of every property control of the panel. Default
+// constructed, it is the panel of a fresh window after ClearPanel.
+struct PanelState
+{
+    PanelState();
+
+    std::array<LengthFieldState, LengthFieldCount> lengths;
+    std::array<FontComboState, FontComboCount> fonts;
+    QString fontSizeUnit = DefaultUnit; // caption of Font_Size_
+    bool family2Enabled = false;        // Font_Family2 enabled
+    // For each exclusive group the index of its down button in
+    // ButtonGroups()[group].buttons, or -1 when every button is up.
+    std::array<int, ButtonGroupCount> down;
+    bool bold = false; // Font_Size_Bold down
+    std::array<ColorPairState, ColorPairCount> colors;
+    bool transparent = false; // BackGroundTransparent ticked
+    PictureState picture;
+
+    bool operator==(const PanelState &) const = default;
+
+    // Puts a button down, releasing the others of its group; pressing the
+    // down button again releases it, as a click does.
+    void pressButton(int group, int button);
+    bool isDown(int group, int button) const { return down[group] == button; }
+    // Group and button index of a speed button's objectName; false if none.
+    static bool findButton(const QString &objectName, int *group, int *button);
+
+    // BackGroundColorCheck is enabled and BackGroundColor visible exactly
+    // while the transparent box is not ticked.
+    bool backgroundColorEnabled() const { return !transparent; }
+    // The fifteen picture buttons are enabled exactly while the picture box
+    // is ticked.
+    bool pictureButtonsEnabled() const { return picture.ticked; }
+};
