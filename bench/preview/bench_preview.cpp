@@ -1,0 +1,118 @@
+// Colouring the HTML editor's text: the runs of a whole 1 MB page and their
+// character formats in a QTextDocument.
+// Run: <build>/bench/preview/bench_preview (a Release build gives the figures)
+#include "preview/tagcolourformat.h"
+#include "preview/tagcolouring.h"
+#include <benchmark/benchmark.h>
+#include <QGuiApplication>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace {
+
+// Argument 0: a page of ordinary density (about as many colour runs per
+// megabyte as large generated documentation pages). Argument 1: markup only,
+// short tags with quoted attributes and almost no text.
+QString megabytePage(int kind)
+{
+    const QString typical = QString::fromUtf8(
+        "<h2 id=\"s\">Раздел</h2>\n<p class=\"text\">Съешь же ещё этих мягких французских булок, "
+        "да выпей чаю. The quick brown fox jumps over the lazy dog, again and again, until "
+        "the page is long enough. Съешь же ещё этих мягких французских булок. A page of "
+        "documentation mostly holds prose like this, with a tag here and there.</p>\n"
+        "<p>See <a href=\"page.html#top\" title=\"Ссылка\">the next page</a> or "
+        "<code>body { margin: 0 }</code> for details.</p>\n");
+    const QString dense = QString::fromUtf8(
+        "<div class=\"item\" id=\"n\"><a href=\"page.html#top\" title=\"Ссылка\">Пункт</a>"
+        "<img src=\"pic.png\" alt=\"\"><br></div>\n"
+        "<style>.item { margin: 0 } .item a { color: #800000 }</style>\n");
+    const QString &chunk = kind == 0 ? typical : dense;
+    QString page;
+    page.reserve((1 << 20) + chunk.size());
+    while (page.size() < (1 << 20))
+        page += chunk;
+    return page;
+}
+
+void BM_TagColourRuns(benchmark::State &state)
+{
+    const QString page = megabytePage(int(state.range(0)));
+    qsizetype runCount = 0;
+    for (auto _ : state) {
+        const QList<TagColourRun> runs = tagColourRuns(page, 0, page.size());
+        runCount = runs.size();
+        benchmark::DoNotOptimize(runs.constData());
+    }
+    state.counters["runs"] = double(runCount);
+}
+BENCHMARK(BM_TagColourRuns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Loading a page into the editor: the runs of the whole text and their
+// formats in a freshly filled document (without undo, as the editor loads).
+void BM_ColourLoadedPage(benchmark::State &state)
+{
+    const QString page = megabytePage(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTextDocument document;
+        document.setUndoRedoEnabled(false);
+        document.setPlainText(page);
+        state.ResumeTiming();
+
+        applyTagColourRuns(&document, tagColourRuns(page, 0, page.size()));
+
+        state.PauseTiming();
+        document.clear(); // tearing a large document down is not colouring
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ColourLoadedPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The worst case: every character has a colour other than its new one, and
+// the colouring is recorded for undo.
+void BM_ColourRecolouredPage(benchmark::State &state)
+{
+    const QString page = megabytePage(int(state.range(0)));
+    QTextCharFormat grey;
+    grey.setForeground(QColor(128, 128, 128));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTextDocument document;
+        document.setPlainText(page);
+        QTextCursor all(&document);
+        all.select(QTextCursor::Document);
+        all.mergeCharFormat(grey);
+        state.ResumeTiming();
+
+        applyTagColourRuns(&document, tagColourRuns(page, 0, page.size()), true);
+
+        state.PauseTiming();
+        document.clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ColourRecolouredPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The "<>" button on a page already coloured: nothing changes.
+void BM_RecolourColouredPage(benchmark::State &state)
+{
+    const QString page = megabytePage(int(state.range(0)));
+    QTextDocument document;
+    document.setPlainText(page);
+    applyTagColourRuns(&document, tagColourRuns(page, 0, page.size()));
+    for (auto _ : state)
+        applyTagColourRuns(&document, tagColourRuns(page, 0, page.size()), true);
+}
+BENCHMARK(BM_RecolourColouredPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

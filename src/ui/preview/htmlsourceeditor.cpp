@@ -1,0 +1,334 @@
+#include "htmlsourceeditor.h"
+#include "tagcolourformat.h"
+#include <QAction>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const quickInsertHint = "Быстрая вставка в HTML";
+
+// QTextDocument keeps paragraph separators between lines; the file has "\n".
+QString documentText(const QTextDocument *document)
+{
+    QString text = document->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+// QTextEdit fills a new text in the format at its caret; a page or a message
+// must start from the default colour instead.
+void setPlainTextInDefaultColour(QTextEdit *edit, const QString &text)
+{
+    QTextCursor caret = edit->textCursor();
+    caret.clearSelection();
+    edit->setTextCursor(caret);
+    edit->setCurrentCharFormat(QTextCharFormat());
+    edit->setPlainText(text);
+}
+
+} // namespace
+
+HtmlSourceEditor::HtmlSourceEditor(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PHTML"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setIconSize(QSize(16, 16));
+    auto *panel4 = new QWidget(ToolBar1);
+    panel4->setObjectName(QStringLiteral("Panel4"));
+    auto *panelLayout = new QHBoxLayout(panel4);
+    panelLayout->setContentsMargins(2, 0, 2, 0);
+    ProgressBar = new QProgressBar(panel4);
+    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    ProgressBar->setTextVisible(false);
+    ProgressBar->setFixedWidth(80);
+    panelLayout->addWidget(ProgressBar);
+    ToolBar1->addWidget(panel4);
+    ToolBar1->addSeparator();
+
+    QToolButton *recolour = addSpeedButton(QStringLiteral("SpeedButton9"), QStringLiteral("<>"),
+                                           QStringLiteral("Обновить раскраску тэгов"));
+    recolour->setStyleSheet(QStringLiteral("QToolButton { color: #800000; font-weight: bold; }"));
+    connect(recolour, &QToolButton::clicked, this, [this] {
+        HTML->setFocus();
+        RecolourAllTags();
+    });
+    const struct
+    {
+        const char *name;
+        const char *caption;
+    } tags[] = {{"SpeedButton1", "<br>"},  {"SpeedButton8", "</h1>"},  {"SpeedButton7", "<h1>"},
+                {"SpeedButton2", "<div>"}, {"SpeedButton5", "</div>"}, {"SpeedButton3", "<p>"},
+                {"SpeedButton4", " id="},  {"SpeedButton6", " class="}};
+    for (const auto &tag : tags) {
+        QToolButton *button =
+            addSpeedButton(QLatin1String(tag.name), QString::fromUtf8(tag.caption),
+                           QString::fromUtf8(quickInsertHint));
+        connect(button, &QToolButton::clicked, this, &HtmlSourceEditor::InsertTagToHTML);
+    }
+    QToolButton *link =
+        addSpeedButton(QStringLiteral("InsertHyperLinkToHTML"), QStringLiteral("<a../a>"),
+                       QString::fromUtf8(quickInsertHint));
+    connect(link, &QToolButton::clicked, this, &HtmlSourceEditor::InsertHyperLinkToHTMLClick);
+    layout->addWidget(ToolBar1);
+
+    HTML = new QTextEdit(this);
+    HTML->setObjectName(QStringLiteral("HTML"));
+    HTML->setAcceptRichText(false);
+    HTML->setLineWrapMode(QTextEdit::NoWrap);
+    HTML->setTabChangesFocus(false);
+    HTML->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    HTML->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    HTML->setMaximumHeight(420);
+    HTML->setMinimumHeight(1);
+    // Cream paper, black ink whatever the desktop theme: the tag colours are
+    // chosen against exactly these.
+    QPalette palette = HTML->palette();
+    palette.setColor(QPalette::Base, QColor(255, 251, 240));
+    palette.setColor(QPalette::Text, Qt::black);
+    HTML->setPalette(palette);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(13);
+    HTML->setFont(font);
+    const QString hint = QStringLiteral("Источник HTML");
+    HTML->setToolTip(hint);
+    HTML->setStatusTip(hint);
+    HTML->setPlainText(QStringLiteral(
+        "Здесь Вы видите и можете изменять код HTML просматриваемой страницы.\n"
+        "Это возможно только тогда, когда страницу возможно загрузить с локального или сетевого "
+        "диска\n"
+        "Чтобы загрузить в редактор страницу выберите в меню Браузер --> Открыть HTML для "
+        "редактирования\n"
+        "После внесения изменений сохраните их комендой Браузер --> Сохранить HTML"));
+    HTML->installEventFilter(this);
+    layout->addWidget(HTML, 1);
+}
+
+QToolButton *HtmlSourceEditor::addSpeedButton(const QString &name, const QString &caption,
+                                              const QString &hint)
+{
+    auto *button = new QToolButton(ToolBar1);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setStatusTip(hint);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ToolBar1->addWidget(button);
+    return button;
+}
+
+void HtmlSourceEditor::addFileActions(QAction *load, QAction *save)
+{
+    // The insert position is the separator behind the progress bar.
+    QAction *before = ToolBar1->actions().value(1);
+    ToolBar1->insertAction(before, load);
+    ToolBar1->insertAction(before, save);
+}
+
+QString HtmlSourceEditor::sourceText() const
+{
+    return documentText(HTML->document());
+}
+
+void HtmlSourceEditor::loadSource(const QString &text)
+{
+    const int caret = HTML->textCursor().position();
+    HTML->setUpdatesEnabled(false);
+    QTextDocument *document = HTML->document();
+    document->setUndoRedoEnabled(false);
+    setPlainTextInDefaultColour(HTML, text);
+    HTML->setFocus();
+    colourRange(0, text.size(), false);
+    document->setUndoRedoEnabled(true);
+    HTML->setUpdatesEnabled(true);
+
+    QTextCursor cursor(document);
+    cursor.setPosition(qMin(caret, document->characterCount() - 1));
+    HTML->setTextCursor(cursor);
+    HTML->ensureCursorVisible();
+    HTML->setFocus();
+}
+
+void HtmlSourceEditor::replaceLines(const QStringList &lines)
+{
+    setPlainTextInDefaultColour(HTML, lines.join(QLatin1Char('\n')));
+}
+
+void HtmlSourceEditor::appendLines(const QStringList &lines)
+{
+    QTextCursor cursor(HTML->document());
+    cursor.movePosition(QTextCursor::End);
+    const QString prefix = HTML->document()->isEmpty() ? QString() : QStringLiteral("\n");
+    cursor.insertText(prefix + lines.join(QLatin1Char('\n')), QTextCharFormat());
+}
+
+bool HtmlSourceEditor::editorHasFocus() const
+{
+    return HTML->window()->focusWidget() == HTML;
+}
+
+void HtmlSourceEditor::colourRange(qsizetype from, qsizetype to, bool joinPreviousEdit)
+{
+    const QString text = documentText(HTML->document());
+    applyTagColourRuns(HTML->document(), tagColourRuns(text, from, to), joinPreviousEdit);
+}
+
+void HtmlSourceEditor::ColourTagRange(qsizetype from, qsizetype to)
+{
+    colourRange(from, to, true);
+}
+
+void HtmlSourceEditor::RecolourAllTags()
+{
+    // The colouring works on its own cursor: the caret and the selection stay
+    // where they are, and the view keeps its place.
+    HTML->setUpdatesEnabled(false);
+    ColourTagRange(0, 9999999);
+    HTML->setUpdatesEnabled(true);
+    HTML->ensureCursorVisible();
+}
+
+void HtmlSourceEditor::InsertColouredText(const QString &text, TagColour colour, int offset)
+{
+    if (!editorHasFocus())
+        return;
+    QTextCursor cursor = HTML->textCursor();
+    const int start = cursor.selectionStart();
+    QTextCharFormat format = cursor.charFormat();
+    format.setForeground(tagColourValue(colour));
+    cursor.beginEditBlock();
+    cursor.insertText(text, format);
+    cursor.endEditBlock();
+    cursor.setPosition(int(
+        caretAfterInsertion(start, text.size(), offset, HTML->document()->characterCount() - 1)));
+    HTML->setTextCursor(cursor);
+}
+
+void HtmlSourceEditor::InsertTagToHTML()
+{
+    if (auto *button = qobject_cast<QToolButton *>(sender()))
+        InsertColouredText(button->text(), TagColour::Maroon, 0);
+}
+
+void HtmlSourceEditor::InsertHyperLinkToHTMLClick()
+{
+    for (const ColouredInsertion &insertion : hyperlinkSkeleton())
+        InsertColouredText(insertion.text, insertion.colour, insertion.caretOffset);
+}
+
+TagColour HtmlSourceEditor::colourBefore(qsizetype position) const
+{
+    if (position <= 0)
+        return TagColour::Black;
+    QTextCursor cursor(HTML->document());
+    cursor.setPosition(int(position));
+    // The format at a position is the one of the character left of it.
+    return cursor.charFormat().foreground().color() == tagColourValue(TagColour::Blue)
+               ? TagColour::Blue
+               : TagColour::Black;
+}
+
+void HtmlSourceEditor::HTMLKeyDown(int key)
+{
+    const QTextCursor cursor = HTML->textCursor();
+    const DeleteKey which = key == Qt::Key_Backspace ? DeleteKey::Backspace : DeleteKey::Delete;
+    if (deletionNeedsRecolouring(sourceText(), cursor.position(),
+                                 cursor.selectionEnd() - cursor.selectionStart(), which))
+        TagColouringPending = true;
+}
+
+void HtmlSourceEditor::HTMLKeyPress(QChar typed)
+{
+    if (isTagSpecialCharacter(typed))
+        TagColouringPending = true;
+    const int caret = HTML->textCursor().selectionStart();
+    if (caret == 0)
+        return;
+    // Only the characters just left of the caret matter: the quote case looks
+    // at the colour before the quote and scans left to the nearest tag mark.
+    const std::optional<TagColour> colour =
+        typedCharacterColour(sourceText(), caret, colourBefore(caret - 1));
+    if (colour)
+        HTML->setTextColor(tagColourValue(*colour));
+}
+
+void HtmlSourceEditor::HTMLKeyUp()
+{
+    if (!TagColouringPending)
+        return;
+    const QString text = sourceText();
+    const TagRange range = tagRangeAroundCaret(text, HTML->textCursor().position());
+    HTML->setUpdatesEnabled(false);
+    applyTagColourRuns(HTML->document(), tagColourRuns(text, range.from, range.to), true);
+    HTML->setUpdatesEnabled(true);
+    TagColouringPending = false;
+}
+
+void HtmlSourceEditor::editAsOneStep(const std::function<void(QTextCursor &)> &edit)
+{
+    QTextCursor cursor = HTML->textCursor();
+    cursor.beginEditBlock();
+    edit(cursor);
+    cursor.endEditBlock();
+    HTML->setTextCursor(cursor);
+    HTML->ensureCursorVisible();
+}
+
+bool HtmlSourceEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != HTML)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyRelease) {
+        HTMLKeyUp();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+
+    // An edit that touches a tag character is made here, as one undo step, so
+    // that the recolouring on key release joins it: one undo takes back the
+    // character and its colours together.
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool plain = !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
+        HTMLKeyDown(key->key());
+        if (!TagColouringPending || !plain)
+            return false;
+        const bool backspace = key->key() == Qt::Key_Backspace;
+        editAsOneStep([backspace](QTextCursor &cursor) {
+            if (cursor.hasSelection())
+                cursor.removeSelectedText();
+            else if (backspace)
+                cursor.deletePreviousChar();
+            else
+                cursor.deleteChar();
+        });
+        return true;
+    }
+    const QString typed = key->text();
+    if (typed.isEmpty() || !typed.at(0).isPrint() || !plain)
+        return false;
+    HTMLKeyPress(typed.at(0));
+    if (!TagColouringPending)
+        return false;
+    editAsOneStep([&typed](QTextCursor &cursor) { cursor.insertText(typed); });
+    return true;
+}

@@ -1,0 +1,437 @@
+#include "previewpane.h"
+#include "document/prompts.h"
+#include "htmlsourceeditor.h"
+#include "preview/addresslist.h"
+#include "preview/addresstolocalpath.h"
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace {
+
+const QString caption = QStringLiteral("Quillmere");
+const QString cannotOpenReason =
+    QStringLiteral("Вероятные причины: файл на сервере или неверное имя файла.");
+
+// The grip right of the address box: dragging it sets the box's width.
+class WidthGrip : public QWidget
+{
+public:
+    WidthGrip(QWidget *target, QWidget *parent) : QWidget(parent), m_target(target)
+    {
+        setObjectName(QStringLiteral("Splitter2"));
+        setFixedWidth(5);
+        setCursor(Qt::SplitHCursor);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_pressX = event->globalPosition().x();
+        m_startWidth = m_target->width();
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (event->buttons() & Qt::LeftButton) {
+            const int width = m_startWidth + int(event->globalPosition().x() - m_pressX);
+            m_target->setFixedWidth(qMax(width, 50));
+        }
+    }
+
+private:
+    QWidget *m_target;
+    qreal m_pressX = 0;
+    int m_startWidth = 0;
+};
+
+// Enter in the address box goes to the typed address; the box itself adds
+// nothing to its list, which only lists pages that finished loading.
+class EnterFilter : public QObject
+{
+public:
+    EnterFilter(std::function<void()> onEnter, QObject *parent)
+        : QObject(parent), m_onEnter(std::move(onEnter))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_onEnter();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onEnter;
+};
+
+} // namespace
+
+PreviewPane::PreviewPane(Prompts &prompts, QWidget *parent) : QWidget(parent), m_prompts(prompts)
+{
+    setObjectName(QStringLiteral("PreView"));
+    setToolTip(QStringLiteral("На этой вкладе встроено окно IE для просмотра HTML"));
+
+    // A profile of its own that keeps nothing on disk and caches nothing, so
+    // a reload always reads the sheet file just written.
+    m_profile = new QWebEngineProfile(this);
+    m_profile->setHttpCacheType(QWebEngineProfile::NoCache);
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+
+    PreBrowser = new QWebEngineView(this);
+    PreBrowser->setObjectName(QStringLiteral("PreBrowser"));
+    PreBrowser->setPage(new QWebEnginePage(m_profile, PreBrowser));
+
+    PHTML = new HtmlSourceEditor(this);
+    HTML = PHTML->HTML;
+
+    Splitter1 = new QSplitter(Qt::Vertical, this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->addWidget(PreBrowser);
+    Splitter1->addWidget(PHTML);
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+    Splitter1->setCollapsible(0, false);
+    Splitter1->setCollapsible(1, false);
+    PHTML->setMinimumHeight(3);
+
+    buildToolBar();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(ToolBar6);
+    layout->addWidget(Splitter1, 1);
+    setPhtmlHeight(100);
+
+    connect(PreBrowser, &QWebEngineView::loadStarted, PHTML->ProgressBar,
+            [bar = PHTML->ProgressBar] { bar->setValue(0); });
+    connect(PreBrowser, &QWebEngineView::loadProgress, PHTML->ProgressBar,
+            [bar = PHTML->ProgressBar](int progress) {
+                bar->setMaximum(100);
+                bar->setValue(progress);
+            });
+    connect(PreBrowser, &QWebEngineView::loadFinished, this,
+            &PreviewPane::PreBrowserDownloadComplete);
+
+    // The browser's own actions know when going back or forward is possible.
+    const auto followBrowser = [this](QAction *ours, QWebEnginePage::WebAction action) {
+        QAction *browsers = PreBrowser->pageAction(action);
+        ours->setEnabled(browsers->isEnabled());
+        connect(browsers, &QAction::changed, ours,
+                [ours, browsers] { ours->setEnabled(browsers->isEnabled()); });
+    };
+    followBrowser(GotoBack, QWebEnginePage::Back);
+    followBrowser(GotoForward, QWebEnginePage::Forward);
+    connect(GotoBack, &QAction::triggered, PreBrowser, &QWebEngineView::back);
+    connect(GotoForward, &QAction::triggered, PreBrowser, &QWebEngineView::forward);
+    connect(StopNavigate, &QAction::triggered, PreBrowser, &QWebEngineView::stop);
+    connect(OpenHomePage, &QAction::triggered, this, &PreviewPane::OpenHomePageExecute);
+    connect(ActionToEditor, &QAction::triggered, this, &PreviewPane::LoadHtmlForEditing);
+    connect(ActionFormEditor, &QAction::triggered, this, &PreviewPane::SaveHTMLClick);
+    connect(VisualEditHTML, &QAction::triggered, this, &PreviewPane::VisualEditHTMLExecute);
+}
+
+PreviewPane::~PreviewPane()
+{
+    // The page must go before the profile it was made with.
+    delete PreBrowser;
+}
+
+QAction *PreviewPane::makeAction(const char *name, const QString &text, const QString &hint,
+                                 const QString &status)
+{
+    auto *action = new QAction(text, this);
+    action->setObjectName(QLatin1String(name));
+    action->setToolTip(hint);
+    action->setStatusTip(status);
+    return action;
+}
+
+void PreviewPane::buildToolBar()
+{
+    QStyle *style = this->style();
+    GotoBack = makeAction("GotoBack", QStringLiteral("Назад"), QStringLiteral("Назад"),
+                          QStringLiteral("Переход к предыдущей странице"));
+    GotoBack->setIcon(style->standardIcon(QStyle::SP_ArrowBack));
+    GotoForward = makeAction("GotoForward", QStringLiteral("Вперед"), QStringLiteral("Вперед"),
+                             QStringLiteral("Переход к следующей странице"));
+    GotoForward->setIcon(style->standardIcon(QStyle::SP_ArrowForward));
+    StopNavigate = makeAction("StopNavigate", QStringLiteral("Остановить"),
+                              QStringLiteral("Остановить"), QStringLiteral("Остановить"));
+    StopNavigate->setIcon(style->standardIcon(QStyle::SP_BrowserStop));
+    RefreshView = makeAction("RefreshView", QStringLiteral("Обновить"), QStringLiteral("Обновить"),
+                             QStringLiteral("Обновить окно просмотра и состояние панелей "
+                                            "инструментов"));
+    RefreshView->setIcon(style->standardIcon(QStyle::SP_BrowserReload));
+    RefreshView->setShortcut(QKeySequence(Qt::Key_F5));
+    AutoRefreshAction = makeAction(
+        "AutoRefreshAction", QStringLiteral("Автообновление"), QStringLiteral("Автообновление !!!"),
+        QStringLiteral("Окно просмотра обновляется сразу после изменения стиля !!!"));
+    AutoRefreshAction->setCheckable(true);
+    const QString openHtml = QStringLiteral("Открыть HTML");
+    OpenHomePage = makeAction("OpenHomePage", openHtml, openHtml, openHtml);
+    OpenHomePage->setIcon(style->standardIcon(QStyle::SP_DialogOpenButton));
+    const QString saveHint =
+        QStringLiteral("Записать текущую страницу как базовую в стиль (LINK_HTML)");
+    SaveHomePage =
+        makeAction("SaveHomePage", QStringLiteral("Запомнить HTML в стиле"), saveHint, saveHint);
+    SaveHomePage->setIcon(style->standardIcon(QStyle::SP_DialogSaveButton));
+    const QString baseHint =
+        QStringLiteral("Перейти к базовой странице HTML (см. стиль LINK_HTML)");
+    GoNavigatorToLINK_HTML = makeAction(
+        "GoNavigatorToLINK_HTML", QStringLiteral("Переход на базовый адрес"), baseHint, baseHint);
+    GoNavigatorToLINK_HTML->setIcon(style->standardIcon(QStyle::SP_DirHomeIcon));
+    const QString toEditor = QStringLiteral("Открыть HTML для редактирования");
+    ActionToEditor =
+        makeAction("ActionToEditor", toEditor,
+                   QStringLiteral("Открыть HTML для редактирования или просмотра кода"),
+                   QStringLiteral("Открыть HTML для редактирования или просмотра кода"));
+    ActionToEditor->setIcon(style->standardIcon(QStyle::SP_FileIcon));
+    const QString formEditor = QStringLiteral("Сохранить HTML и открыть его в браузере");
+    ActionFormEditor = makeAction("ActionFormEditor", formEditor, formEditor, formEditor);
+    ActionFormEditor->setIcon(style->standardIcon(QStyle::SP_DialogSaveButton));
+    VisualEditHTML =
+        makeAction("VisualEditHTML", QStringLiteral("Редактировать HTML"), QString(), QString());
+    PHTML->addFileActions(ActionToEditor, ActionFormEditor);
+
+    ToolBar6 = new QToolBar(this);
+    ToolBar6->setObjectName(QStringLiteral("ToolBar6"));
+    ToolBar6->setToolTip(QStringLiteral("Панель минибраузера"));
+    ToolBar6->setIconSize(QSize(16, 16));
+    ToolBar6->addAction(GotoBack);
+    ToolBar6->addAction(GotoForward);
+    ToolBar6->addSeparator();
+    ToolBar6->addAction(OpenHomePage);
+    ToolBar6->addAction(SaveHomePage);
+    ToolBar6->addSeparator();
+    ToolBar6->addAction(GoNavigatorToLINK_HTML);
+    ToolBar6->addAction(RefreshView);
+    ToolBar6->addAction(StopNavigate);
+    ToolBar6->addSeparator();
+
+    LocationView = new QComboBox(ToolBar6);
+    LocationView->setObjectName(QStringLiteral("LocationView"));
+    LocationView->setEditable(true);
+    LocationView->setInsertPolicy(QComboBox::NoInsert);
+    LocationView->setMinimumWidth(50);
+    LocationView->setFixedWidth(258);
+    LocationView->setEditText(QStringLiteral("about:blank"));
+    LocationView->lineEdit()->installEventFilter(
+        new EnterFilter([this] { navigate(LocationView->currentText()); }, LocationView));
+    connect(LocationView, &QComboBox::activated, this,
+            [this](int index) { navigate(LocationView->itemText(index)); });
+    ToolBar6->addWidget(LocationView);
+    ToolBar6->addWidget(new WidthGrip(LocationView, ToolBar6));
+    ToolBar6->addAction(AutoRefreshAction);
+    // Design mode has neither a menu item nor a visible button; it is there
+    // to be triggered.
+    VisualEditHTML->setVisible(false);
+    ToolBar6->addAction(VisualEditHTML);
+}
+
+void PreviewPane::setCurrentFileNameSource(std::function<QString()> source)
+{
+    m_currentFileName = std::move(source);
+}
+
+QString PreviewPane::currentFileName() const
+{
+    return m_currentFileName ? m_currentFileName() : QString();
+}
+
+void PreviewPane::setFloatPanelAction(QAction *floatPanel)
+{
+    ToolBar6->insertAction(AutoRefreshAction, floatPanel);
+}
+
+void PreviewPane::navigate(const QString &address)
+{
+    if (address.trimmed().isEmpty())
+        return;
+    PreBrowser->setUrl(QUrl::fromUserInput(address));
+}
+
+QString PreviewPane::currentAddress() const
+{
+    return PreBrowser->url().toString();
+}
+
+QString PreviewPane::locationText() const
+{
+    return LocationView->currentText();
+}
+
+QStringList PreviewPane::completedAddresses() const
+{
+    return m_addresses;
+}
+
+void PreviewPane::reloadPreview()
+{
+    if (!locationText().isEmpty())
+        PreBrowser->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+}
+
+void PreviewPane::PreBrowserDownloadComplete(bool ok)
+{
+    LastCompletedBrowser = PreBrowser->page();
+    const QString address = currentAddress();
+    // A failed load shows the browser's error page: its address is shown but
+    // not offered again.
+    if (ok && rememberCompletedAddress(m_addresses, address)) {
+        const QSignalBlocker blocker(LocationView);
+        LocationView->clear();
+        LocationView->addItems(m_addresses);
+    }
+    LocationView->setEditText(address);
+    emit addressCompleted(address);
+}
+
+std::optional<QString> PreviewPane::GoNavigatorToLINK_HTMLExecute(const QStringList &sheetLines)
+{
+    const std::optional<QString> address = baseAddressFromSheet(sheetLines);
+    if (address) {
+        LocationView->setEditText(*address);
+        navigate(*address);
+    } else if (!m_baseMessageSuppressed) {
+        m_prompts.inform(caption,
+                         QStringLiteral("В текущем стиле не объявлена его базовая страница "
+                                        "(LINK_HTML)"),
+                         Prompts::Icon::None);
+    }
+    // The first run is the one made while the last sheet reopens at start-up.
+    m_baseMessageSuppressed = false;
+    return address;
+}
+
+bool PreviewPane::OpenHomePageExecute()
+{
+    const QString sheet = currentFileName();
+    const QString folder = sheet.isEmpty() ? QString() : QFileInfo(sheet).absolutePath();
+    const QString path =
+        m_prompts.openFileName(QStringLiteral("Открыть HTML"), folder,
+                               QStringLiteral("HTML файлы (*.htm*);;XML файлы (*.xml*);;"
+                                              "Все файлы (*.*)"));
+    if (path.isEmpty())
+        return false;
+    LocationView->setEditText(path);
+    navigate(path);
+    emit previewRequested();
+    if (HTML->height() <= 30)
+        setPhtmlHeight(80);
+    return true;
+}
+
+void PreviewPane::LoadHtmlForEditing()
+{
+    m_htmlFileName = AddressToLocalPath(locationText(), currentFileName());
+    m_htmlLoaded = false;
+    if (m_htmlFileName.isEmpty() || m_htmlFileName == QLatin1String("about:blank")) {
+        m_prompts.inform(caption, QStringLiteral("Сначала нужно Открыть HTML (меню-Браузер)"),
+                         Prompts::Icon::None);
+        return;
+    }
+    const HtmlReadResult read = readHtmlFile(m_htmlFileName);
+    switch (read.status) {
+    case HtmlReadResult::Status::NotFound:
+        PHTML->replaceLines({m_htmlFileName,
+                             QStringLiteral("Файл HTML с указанным именем открыть не удалось."),
+                             cannotOpenReason});
+        return;
+    case HtmlReadResult::Status::ReadFailed:
+        // What the editor holds stays: it may be unsaved work.
+        PHTML->appendLines(
+            {QStringLiteral("Файл HTML с именем \"%1\" открыть не удалось.").arg(m_htmlFileName),
+             cannotOpenReason});
+        return;
+    case HtmlReadResult::Status::Ok:
+        break;
+    }
+    HTML->setToolTip(m_htmlFileName);
+    HTML->setStatusTip(m_htmlFileName);
+    PHTML->loadSource(read.html.text);
+    m_htmlFormat = read.html.format;
+    m_htmlLoaded = true;
+}
+
+void PreviewPane::SaveHTMLClick()
+{
+    const QString cannotOverwrite = QStringLiteral("Невозможно перезаписать ") + m_htmlFileName;
+    if (!m_htmlLoaded) {
+        m_prompts.inform(caption, cannotOverwrite, Prompts::Icon::None);
+        HTML->setFocus();
+        return;
+    }
+    const HtmlWriteResult written =
+        writeHtmlFile(m_htmlFileName, PHTML->sourceText(), m_htmlFormat);
+    switch (written.status) {
+    case HtmlWriteResult::Status::NotFound:
+        m_prompts.inform(caption, cannotOverwrite, Prompts::Icon::None);
+        break;
+    case HtmlWriteResult::Status::WriteFailed:
+        m_prompts.inform(caption,
+                         QStringLiteral("Не удалось записать файл HTML \"%1\":\n%2")
+                             .arg(m_htmlFileName, written.error),
+                         Prompts::Icon::Error);
+        break;
+    case HtmlWriteResult::Status::Ok:
+        m_htmlFormat = written.format;
+        emit htmlSaved(written.fellBackToUtf8
+                           ? QStringLiteral("HTML сохранён в кодировке UTF-8: в прежней кодировке "
+                                            "нет некоторых знаков текста (%1)")
+                                 .arg(m_htmlFileName)
+                           : QStringLiteral("HTML сохранён: %1").arg(m_htmlFileName));
+        if (locationText().startsWith(QLatin1String("http://")))
+            PreBrowser->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
+        else
+            navigate(m_htmlFileName);
+        break;
+    }
+    HTML->setFocus();
+}
+
+void PreviewPane::VisualEditHTMLExecute()
+{
+    if (LastCompletedBrowser)
+        LastCompletedBrowser->runJavaScript(QStringLiteral("document.designMode = 'on';"),
+                                            QWebEngineScript::ApplicationWorld);
+}
+
+bool PreviewPane::htmlEditorHasFocus() const
+{
+    return PHTML->editorHasFocus();
+}
+
+int PreviewPane::phtmlHeight() const
+{
+    return PHTML->height();
+}
+
+void PreviewPane::setPhtmlHeight(int height)
+{
+    const QList<int> sizes = Splitter1->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    Splitter1->setSizes({qMax(total - height, 1), height});
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include "preview/tagcolouring.h"
+#include <QColor>
+#include <QList>
+
+class QTextDocument;
+
+QColor tagColourValue(TagColour colour);
+
+// Gives the characters of each run its colour, as one edit of the document.
+// Runs whose characters already have their colour are left alone, so that
+// colouring a page again, or a freshly loaded page whose text is all black,
+// costs little. Text without a colour of its own counts as black.
+// With `joinPreviousEdit`, undoing the user's last edit also undoes this
+// colouring, so the colours never become an undo step of their own.
+void applyTagColourRuns(QTextDocument *document, const QList<TagColourRun> &runs,
+                        bool joinPreviousEdit = false);

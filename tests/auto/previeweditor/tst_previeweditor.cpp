@@ -1,0 +1,271 @@
+#include "preview/htmlsourceeditor.h"
+#include "preview/tagcolourformat.h"
+#include <QLineEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// One letter per character, as the editor shows it: k black (or no colour of
+// its own), m maroon, b blue, ? anything else.
+QString colours(QTextEdit *edit)
+{
+    QString out;
+    QTextDocument *document = edit->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block != document->begin())
+            out += QLatin1Char('\n');
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            QChar letter = QLatin1Char('?');
+            if (!format.hasProperty(QTextFormat::ForegroundBrush) ||
+                format.foreground().color() == tagColourValue(TagColour::Black))
+                letter = QLatin1Char('k');
+            else if (format.foreground().color() == tagColourValue(TagColour::Maroon))
+                letter = QLatin1Char('m');
+            else if (format.foreground().color() == tagColourValue(TagColour::Blue))
+                letter = QLatin1Char('b');
+            out += QString(it.fragment().length(), letter);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class tst_PreviewEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void guidanceTextIsNotColoured();
+    void loadColoursEverythingAndKeepsCaret_data();
+    void loadColoursEverythingAndKeepsCaret();
+    void typingColours_data();
+    void typingColours();
+    void backspaceOverTagEndRecolours();
+    void colouringIsNoUndoStepOfItsOwn();
+    void quickInsertButtons();
+    void hyperlinkSkeletonReplacesSelection();
+    void sourceTextKeepsNoBreakSpaces();
+
+private:
+    void click(const char *button)
+    {
+        auto *b = m_editor->findChild<QToolButton *>(QLatin1String(button));
+        QVERIFY(b);
+        b->click();
+    }
+
+    QWidget *m_window = nullptr;
+    HtmlSourceEditor *m_editor = nullptr;
+    QLineEdit *m_other = nullptr;
+};
+
+void tst_PreviewEditor::init()
+{
+    m_window = new QWidget;
+    auto *layout = new QVBoxLayout(m_window);
+    m_other = new QLineEdit(m_window);
+    m_editor = new HtmlSourceEditor(m_window);
+    layout->addWidget(m_other);
+    layout->addWidget(m_editor);
+    m_window->resize(600, 300);
+    m_window->show();
+    m_editor->HTML->setFocus();
+}
+
+void tst_PreviewEditor::cleanup()
+{
+    delete m_window;
+}
+
+void tst_PreviewEditor::guidanceTextIsNotColoured()
+{
+    QTextEdit *html = m_editor->HTML;
+    QCOMPARE(html->document()->blockCount(), 4);
+    QVERIFY(html->toPlainText().startsWith(
+        QString::fromUtf8("Здесь Вы видите и можете изменять код HTML")));
+    QVERIFY(html->toPlainText().endsWith(QString::fromUtf8("комендой Браузер --> Сохранить HTML")));
+    // "-->" holds a ">" but nothing colours the text before a page is loaded.
+    QVERIFY(!colours(html).contains(QLatin1Char('m')));
+    QCOMPARE(html->toolTip(), QString::fromUtf8("Источник HTML"));
+}
+
+void tst_PreviewEditor::loadColoursEverythingAndKeepsCaret_data()
+{
+    QTest::addColumn<int>("caretBefore");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("caretAfter");
+
+    QTest::newRow("caret kept") << 5 << R"(<a href="u">t</a>)"
+                                << "mmmmmmmmmbmmkmmmm" << 5;
+    QTest::newRow("shorter text: caret at the end") << 200 << "x<br>\n{y}"
+                                                    << "kmmmm\nmmm" << 9;
+}
+
+void tst_PreviewEditor::loadColoursEverythingAndKeepsCaret()
+{
+    QFETCH(int, caretBefore);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QFETCH(int, caretAfter);
+
+    QTextEdit *html = m_editor->HTML;
+    QTextCursor cursor = html->textCursor();
+    cursor.setPosition(caretBefore);
+    // The caret sits in maroon text: the new page must not inherit it.
+    cursor.insertText(QStringLiteral("<"), [] {
+        QTextCharFormat maroon;
+        maroon.setForeground(tagColourValue(TagColour::Maroon));
+        return maroon;
+    }());
+    cursor.setPosition(caretBefore);
+    html->setTextCursor(cursor);
+
+    m_editor->loadSource(text);
+    QCOMPARE(m_editor->sourceText(), text);
+    QCOMPARE(colours(html), expected);
+    QCOMPARE(html->textCursor().position(), caretAfter);
+    QVERIFY(!html->document()->isUndoAvailable());
+}
+
+void tst_PreviewEditor::typingColours_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("a tag typed into text, then text") << "ab" << 1 << "<i>x"
+                                                      << "kmmmkk";
+    QTest::newRow("right after <, the rest up to > turns maroon") << "a b>c" << 1 << "<"
+                                                                  << "kmmmmk";
+    QTest::newRow("a quoted value") << "" << 0 << R"(<a href="u">t)"
+                                    << "mmmmmmmmmbmmk";
+    QTest::newRow("> typed at the very end recolours the tag") << "x<a b" << 5 << ">"
+                                                               << "kmmmmm";
+    QTest::newRow("braces") << "" << 0 << "p{c}d"
+                            << "kmmmk";
+}
+
+void tst_PreviewEditor::typingColours()
+{
+    QFETCH(QString, before);
+    QFETCH(int, caret);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+
+    QTextEdit *html = m_editor->HTML;
+    m_editor->loadSource(before);
+    QTextCursor cursor = html->textCursor();
+    cursor.setPosition(caret);
+    html->setTextCursor(cursor);
+    QTest::keyClicks(html, typed);
+    QCOMPARE(colours(html), expected);
+}
+
+void tst_PreviewEditor::backspaceOverTagEndRecolours()
+{
+    QTextEdit *html = m_editor->HTML;
+    m_editor->loadSource(QStringLiteral("<a>b<c>d"));
+    QCOMPARE(colours(html), QStringLiteral("mmmkmmmk"));
+    QTextCursor cursor = html->textCursor();
+    cursor.setPosition(3);
+    html->setTextCursor(cursor);
+    QTest::keyClick(html, Qt::Key_Backspace);
+    // "<ab<c>d": one tag now runs from the first "<" to the ">".
+    QCOMPARE(m_editor->sourceText(), QStringLiteral("<ab<c>d"));
+    QCOMPARE(colours(html), QStringLiteral("mmmmmmk"));
+}
+
+void tst_PreviewEditor::colouringIsNoUndoStepOfItsOwn()
+{
+    QTextEdit *html = m_editor->HTML;
+    m_editor->loadSource(QStringLiteral("a b>c"));
+    QTextCursor cursor = html->textCursor();
+    cursor.setPosition(1);
+    html->setTextCursor(cursor);
+    QTest::keyClicks(html, QStringLiteral("<"));
+    QCOMPARE(colours(html), QStringLiteral("kmmmmk"));
+
+    html->undo();
+    QCOMPARE(m_editor->sourceText(), QStringLiteral("a b>c"));
+    QCOMPARE(colours(html), QStringLiteral("kkkkk"));
+    QVERIFY(!html->document()->isUndoAvailable());
+}
+
+void tst_PreviewEditor::quickInsertButtons()
+{
+    QTextEdit *html = m_editor->HTML;
+    m_editor->loadSource(QStringLiteral("ab"));
+    QTextCursor cursor = html->textCursor();
+    cursor.setPosition(1);
+    html->setTextCursor(cursor);
+
+    click("SpeedButton4");
+    QCOMPARE(m_editor->sourceText(), QStringLiteral("a id=b"));
+    QCOMPARE(colours(html), QStringLiteral("kmmmmk"));
+    QCOMPARE(html->textCursor().position(), 5);
+    QVERIFY(m_editor->editorHasFocus());
+
+    // With the focus in another control, the buttons insert nothing.
+    m_other->setFocus();
+    click("SpeedButton7");
+    click("InsertHyperLinkToHTML");
+    QCOMPARE(m_editor->sourceText(), QStringLiteral("a id=b"));
+
+    // The recolour button takes the focus to the editor and colours it all.
+    m_editor->HTML->setPlainText(QStringLiteral("<b>x</b>"));
+    click("SpeedButton9");
+    QVERIFY(m_editor->editorHasFocus());
+    QCOMPARE(colours(html), QStringLiteral("mmmkmmmm"));
+
+    const QStringList captions = [this] {
+        QStringList list;
+        for (const char *name : {"SpeedButton9", "SpeedButton1", "SpeedButton8", "SpeedButton7",
+                                 "SpeedButton2", "SpeedButton5", "SpeedButton3", "SpeedButton4",
+                                 "SpeedButton6", "InsertHyperLinkToHTML"})
+            list << m_editor->findChild<QToolButton *>(QLatin1String(name))->text();
+        return list;
+    }();
+    QCOMPARE(captions, (QStringList{"<>", "<br>", "</h1>", "<h1>", "<div>", "</div>", "<p>",
+                                    " id=", " class=", "<a../a>"}));
+}
+
+void tst_PreviewEditor::hyperlinkSkeletonReplacesSelection()
+{
+    QTextEdit *html = m_editor->HTML;
+    m_editor->loadSource(QStringLiteral("a word b"));
+    QTextCursor cursor = html->textCursor();
+    cursor.setPosition(2);
+    cursor.setPosition(6, QTextCursor::KeepAnchor);
+    html->setTextCursor(cursor);
+
+    click("InsertHyperLinkToHTML");
+    QCOMPARE(m_editor->sourceText(), QStringLiteral(R"(a <a href="">  </a> b)"));
+    QCOMPARE(colours(html), QStringLiteral("kkmmmmmmmmmmmkkmmmmkk"));
+    QCOMPARE(html->textCursor().position(), 11);
+    QVERIFY(!html->textCursor().hasSelection());
+
+    // The address typed there is blue.
+    QTest::keyClicks(html, QStringLiteral("u"));
+    QCOMPARE(colours(html).mid(11, 1), QStringLiteral("b"));
+}
+
+void tst_PreviewEditor::sourceTextKeepsNoBreakSpaces()
+{
+    const QString text = QString::fromUtf8("a\u00A0b\n\nc\n");
+    m_editor->loadSource(text);
+    QCOMPARE(m_editor->sourceText(), text);
+}
+
+QTEST_MAIN(tst_PreviewEditor)
+#include "tst_previeweditor.moc"

@@ -1,0 +1,437 @@
+#include "document/scriptedprompts.h"
+#include "preview/htmlsourceeditor.h"
+#include "preview/previewpane.h"
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+
+const int loadTimeout = 30000;
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs a script in the page and waits for its answer.
+QVariant evaluate(QWebEnginePage *page, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, loadTimeout))
+        qWarning("the page gave no answer to: %s", qPrintable(script));
+    return result;
+}
+
+QString fileAddress(const QString &path)
+{
+    return QUrl::fromLocalFile(path).toString();
+}
+
+} // namespace
+
+class tst_PreviewPane : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void toolBarLayout();
+    void reloadShowsRewrittenSheet();
+    void addressListIgnoresLetterCase();
+    void backAndForwardFollowHistory();
+    void designModeEditsThePage();
+    void baseAddress();
+    void openHomePage();
+    void unchangedPageSavedByteForByte_data();
+    void unchangedPageSavedByteForByte();
+    void editedPageKeepsOrChangesEncoding();
+    void saveShowsThePage_data();
+    void saveShowsThePage();
+    void loadProblems();
+    void unreadableFileIsNeverOverwritten();
+
+private:
+    bool load(const QString &address);
+    QString page(const QString &name, const QByteArray &bytes);
+
+    QTemporaryDir *m_dir = nullptr;
+    ScriptedPrompts *m_prompts = nullptr;
+    PreviewPane *m_pane = nullptr;
+    QString m_sheet;
+};
+
+void tst_PreviewPane::init()
+{
+    m_dir = new QTemporaryDir;
+    QVERIFY(QDir(m_dir->path()).mkpath("My Site"));
+    m_sheet = m_dir->filePath("My Site/site.css");
+    QVERIFY(writeFile(m_sheet, "p { color: rgb(255,0,0) }\r\n"));
+    m_prompts = new ScriptedPrompts;
+    m_pane = new PreviewPane(*m_prompts);
+    m_pane->setCurrentFileNameSource([this] { return m_sheet; });
+    m_pane->resize(800, 600);
+    m_pane->show();
+}
+
+void tst_PreviewPane::cleanup()
+{
+    delete m_pane;
+    delete m_prompts;
+    delete m_dir;
+}
+
+bool tst_PreviewPane::load(const QString &address)
+{
+    QSignalSpy finished(m_pane->PreBrowser, &QWebEngineView::loadFinished);
+    m_pane->navigate(address);
+    return finished.wait(loadTimeout) || !finished.isEmpty();
+}
+
+QString tst_PreviewPane::page(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir->filePath("My Site/" + name);
+    return writeFile(path, bytes) ? path : QString();
+}
+
+void tst_PreviewPane::toolBarLayout()
+{
+    QStringList names;
+    for (QAction *action : m_pane->ToolBar6->actions()) {
+        if (action->isSeparator())
+            names << "-";
+        else if (QWidget *widget = m_pane->ToolBar6->widgetForAction(action);
+                 widget && !qobject_cast<QToolButton *>(widget))
+            names << widget->objectName();
+        else
+            names << action->objectName();
+    }
+    QCOMPARE(names,
+             (QStringList{"GotoBack", "GotoForward", "-", "OpenHomePage", "SaveHomePage", "-",
+                          "GoNavigatorToLINK_HTML", "RefreshView", "StopNavigate", "-",
+                          "LocationView", "Splitter2", "AutoRefreshAction", "VisualEditHTML"}));
+    QVERIFY(!m_pane->ToolBar6->widgetForAction(m_pane->VisualEditHTML)->isVisible());
+
+    QAction floatPanel("Подвижные панели");
+    floatPanel.setObjectName("FloatPanel");
+    m_pane->setFloatPanelAction(&floatPanel);
+    QCOMPARE(m_pane->ToolBar6->actions().indexOf(&floatPanel),
+             m_pane->ToolBar6->actions().indexOf(m_pane->AutoRefreshAction) - 1);
+
+    QCOMPARE(m_pane->locationText(), "about:blank");
+    QCOMPARE(m_pane->LocationView->width(), 258);
+    QCOMPARE(m_pane->RefreshView->shortcut(), QKeySequence(Qt::Key_F5));
+    QVERIFY(m_pane->AutoRefreshAction->isCheckable());
+}
+
+void tst_PreviewPane::reloadShowsRewrittenSheet()
+{
+    const QString html = page("index.html", "<html><head><link rel=\"stylesheet\" "
+                                            "href=\"site.css\"></head><body><p id=\"t\">Текст</p>"
+                                            "</body></html>");
+    QVERIFY(load(fileAddress(html)));
+    const QString colour = "getComputedStyle(document.getElementById('t')).color";
+    QCOMPARE(evaluate(m_pane->PreBrowser->page(), colour).toString(), "rgb(255, 0, 0)");
+    QCOMPARE(m_pane->PHTML->ProgressBar->value(), 100);
+
+    // Rewritten within the same second with the same length: nothing but a
+    // fresh read can tell the two files apart.
+    for (const char *sheet : {"p { color: rgb(0,0,255) }\r\n", "p { color: rgb(0,128,0) }\r\n"}) {
+        QVERIFY(writeFile(m_sheet, sheet));
+        QSignalSpy finished(m_pane->PreBrowser, &QWebEngineView::loadFinished);
+        m_pane->reloadPreview();
+        QVERIFY(finished.wait(loadTimeout));
+        const QString expected =
+            QString::fromLatin1(sheet).contains("0,0,255") ? "rgb(0, 0, 255)" : "rgb(0, 128, 0)";
+        QCOMPARE(evaluate(m_pane->PreBrowser->page(), colour).toString(), expected);
+    }
+
+    // An empty address box means no reload at all.
+    m_pane->LocationView->setEditText(QString());
+    QSignalSpy started(m_pane->PreBrowser, &QWebEngineView::loadStarted);
+    m_pane->reloadPreview();
+    QVERIFY(!started.wait(300));
+}
+
+void tst_PreviewPane::addressListIgnoresLetterCase()
+{
+    const QString html = page("index.html", "<p>x</p>");
+    const QString other = page("other.html", "<p>y</p>");
+    QSignalSpy completed(m_pane, &PreviewPane::addressCompleted);
+
+    QVERIFY(load(fileAddress(html) + "?v=Old"));
+    QVERIFY(load(fileAddress(other)));
+    QVERIFY(load(fileAddress(html) + "?v=OLD"));
+    QCOMPARE(m_pane->completedAddresses(),
+             (QStringList{fileAddress(html) + "?v=OLD", fileAddress(other)}));
+    QCOMPARE(m_pane->LocationView->count(), 2);
+    QCOMPARE(m_pane->LocationView->itemText(0), fileAddress(html) + "?v=OLD");
+    QCOMPARE(m_pane->locationText(), fileAddress(html) + "?v=OLD");
+    QCOMPARE(completed.count(), 3);
+
+    // A page that fails shows its address but stays out of the list.
+    const QString missing = fileAddress(m_dir->filePath("My Site/missing.html"));
+    QVERIFY(load(missing));
+    QCOMPARE(m_pane->locationText(), missing);
+    QCOMPARE(m_pane->LocationView->count(), 2);
+
+    // Picking an entry goes there.
+    QSignalSpy finished(m_pane->PreBrowser, &QWebEngineView::loadFinished);
+    emit m_pane->LocationView->activated(1);
+    QVERIFY(finished.wait(loadTimeout));
+    QCOMPARE(m_pane->currentAddress(), fileAddress(other));
+}
+
+void tst_PreviewPane::backAndForwardFollowHistory()
+{
+    const QString first = page("first.html", "<p>1</p>");
+    const QString second = page("second.html", "<p>2</p>");
+    QVERIFY(!m_pane->GotoBack->isEnabled());
+    QVERIFY(!m_pane->GotoForward->isEnabled());
+
+    QVERIFY(load(fileAddress(first)));
+    QVERIFY(load(fileAddress(second)));
+    QTRY_VERIFY(m_pane->GotoBack->isEnabled());
+    QVERIFY(!m_pane->GotoForward->isEnabled());
+
+    QSignalSpy finished(m_pane->PreBrowser, &QWebEngineView::loadFinished);
+    m_pane->GotoBack->trigger();
+    QVERIFY(finished.wait(loadTimeout));
+    QCOMPARE(m_pane->currentAddress(), fileAddress(first));
+    QTRY_VERIFY(m_pane->GotoForward->isEnabled());
+    QTRY_VERIFY(!m_pane->GotoBack->isEnabled());
+
+    m_pane->GotoForward->trigger();
+    QVERIFY(finished.wait(loadTimeout));
+    QCOMPARE(m_pane->currentAddress(), fileAddress(second));
+    QTRY_VERIFY(!m_pane->GotoForward->isEnabled());
+}
+
+void tst_PreviewPane::designModeEditsThePage()
+{
+    m_pane->VisualEditHTML->trigger(); // nothing loaded yet: nothing happens
+    QVERIFY(!m_pane->LastCompletedBrowser);
+
+    QVERIFY(load(fileAddress(page("index.html", "<p>x</p>"))));
+    QCOMPARE(m_pane->LastCompletedBrowser.data(), m_pane->PreBrowser->page());
+    QCOMPARE(evaluate(m_pane->PreBrowser->page(), "document.designMode").toString(), "off");
+    m_pane->VisualEditHTML->trigger();
+    QTRY_COMPARE(evaluate(m_pane->PreBrowser->page(), "document.designMode").toString(), "on");
+}
+
+void tst_PreviewPane::baseAddress()
+{
+    const QString html = page("index.html", "<p>x</p>");
+    // The first run after start-up stays silent; later ones report a sheet
+    // without a base page.
+    QVERIFY(!m_pane->GoNavigatorToLINK_HTMLExecute({"Body {", "}"}));
+    QCOMPARE(m_prompts->asked.size(), 0);
+    QVERIFY(!m_pane->GoNavigatorToLINK_HTMLExecute({"Body {", "}"}));
+    QCOMPARE(m_prompts->count("inform"), 1);
+    QCOMPARE(m_prompts->asked.last().text,
+             QString::fromUtf8("В текущем стиле не объявлена его базовая страница (LINK_HTML)"));
+
+    QSignalSpy finished(m_pane->PreBrowser, &QWebEngineView::loadFinished);
+    const QString stored = "file://" + html;
+    QCOMPARE(
+        m_pane->GoNavigatorToLINK_HTMLExecute({"LINK_HTML {", "LINK_HTML=" + stored + ";", "}"}),
+        std::optional<QString>(stored));
+    QCOMPARE(m_pane->locationText(), stored);
+    QVERIFY(finished.wait(loadTimeout));
+    QCOMPARE(m_pane->currentAddress(), fileAddress(html));
+}
+
+void tst_PreviewPane::openHomePage()
+{
+    const QString html = page("index.html", "<p>x</p>");
+    QSignalSpy requested(m_pane, &PreviewPane::previewRequested);
+    QVERIFY(!m_pane->OpenHomePageExecute()); // cancelled
+    QCOMPARE(requested.count(), 0);
+    QCOMPARE(m_prompts->count("open"), 1);
+
+    m_pane->setPhtmlHeight(10);
+    QTRY_VERIFY(m_pane->HTML->height() <= 30);
+    m_prompts->paths << html;
+    QSignalSpy finished(m_pane->PreBrowser, &QWebEngineView::loadFinished);
+    QVERIFY(m_pane->OpenHomePageExecute());
+    QCOMPARE(requested.count(), 1);
+    QCOMPARE(m_pane->locationText(), html);
+    QVERIFY(finished.wait(loadTimeout) || !finished.isEmpty());
+    QCOMPARE(m_pane->currentAddress(), fileAddress(html));
+    QCOMPARE(m_pane->locationText(), fileAddress(html));
+    QTRY_COMPARE(m_pane->phtmlHeight(), 80);
+}
+
+void tst_PreviewPane::unchangedPageSavedByteForByte_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("UTF-8 page with Cyrillic") << "preview/utf8.html";
+    QTest::newRow("Windows-1251 page, CR LF, no-break space") << "preview/cp1251.html";
+}
+
+void tst_PreviewPane::unchangedPageSavedByteForByte()
+{
+    QFETCH(QString, fixture);
+    const QByteArray original = readFile(QStringLiteral(QM_TEST_DATA_DIR "/") + fixture);
+    const QString html = page("page.html", original);
+
+    // The address as a browser spells it: escaped blank, a fragment.
+    m_pane->LocationView->setEditText("file://" + QString(html).replace(" ", "%20") + "#top");
+    m_pane->LoadHtmlForEditing();
+    QCOMPARE(m_pane->HtmlFileName(), html);
+    QCOMPARE(m_pane->HTML->toolTip(), html);
+    QVERIFY(m_pane->HTML->toPlainText().contains(QString::fromUtf8("Съешь же ещё")));
+
+    QVERIFY(writeFile(html, "changed meanwhile"));
+    QSignalSpy saved(m_pane, &PreviewPane::htmlSaved);
+    m_pane->SaveHTMLClick();
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(readFile(html), original);
+    QCOMPARE(m_prompts->asked.size(), 0);
+}
+
+void tst_PreviewPane::editedPageKeepsOrChangesEncoding()
+{
+    const QByteArray original = readFile(QStringLiteral(QM_TEST_DATA_DIR "/preview/cp1251.html"));
+    const QString html = page("page.html", original);
+    m_pane->LocationView->setEditText(html);
+    m_pane->LoadHtmlForEditing();
+
+    QTextCursor cursor(m_pane->HTML->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QString::fromUtf8("<p>Ещё</p>\n"));
+    QSignalSpy saved(m_pane, &PreviewPane::htmlSaved);
+    m_pane->SaveHTMLClick();
+    QStringEncoder cp1251("windows-1251");
+    QCOMPARE(readFile(html), original + cp1251.encode(QString::fromUtf8("<p>Ещё</p>\r\n")));
+
+    // A sign Windows-1251 has no place for: the page becomes UTF-8, all of it
+    // kept, and the status bar says so.
+    cursor.insertText(QString::fromUtf8("<p>✓</p>\n"));
+    m_pane->SaveHTMLClick();
+    QCOMPARE(saved.count(), 2);
+    QVERIFY(saved.last().at(0).toString().contains("UTF-8"));
+    const QString expected = m_pane->PHTML->sourceText().replace("\n", "\r\n");
+    QCOMPARE(readFile(html), "\xEF\xBB\xBF" + expected.toUtf8());
+}
+
+void tst_PreviewPane::saveShowsThePage_data()
+{
+    QTest::addColumn<bool>("webAddress");
+    QTest::newRow("local page: the saved file is shown") << false;
+    QTest::newRow("web address in the box: that page is reloaded") << true;
+}
+
+void tst_PreviewPane::saveShowsThePage()
+{
+    QFETCH(bool, webAddress);
+    const QString edited = page("edited.html", "<p id=\"t\">old</p>");
+    const QString other = page("other.html", "<p>other</p>");
+    m_pane->LocationView->setEditText(edited);
+    m_pane->LoadHtmlForEditing();
+    QVERIFY(load(fileAddress(other)));
+    if (webAddress)
+        m_pane->LocationView->setEditText("http://example.invalid/edited.html");
+
+    m_pane->HTML->setPlainText("<p id=\"t\">new</p>");
+    QSignalSpy finished(m_pane->PreBrowser, &QWebEngineView::loadFinished);
+    m_pane->SaveHTMLClick();
+    QVERIFY(finished.wait(loadTimeout));
+    QCOMPARE(readFile(edited), QByteArray("<p id=\"t\">new</p>"));
+    QCOMPARE(m_pane->currentAddress(), fileAddress(webAddress ? other : edited));
+    QVERIFY(m_pane->htmlEditorHasFocus());
+}
+
+void tst_PreviewPane::loadProblems()
+{
+    const QString before = m_pane->HTML->toPlainText();
+
+    m_pane->LocationView->setEditText("about:blank");
+    m_pane->LoadHtmlForEditing();
+    QCOMPARE(m_prompts->asked.last().text,
+             QString::fromUtf8("Сначала нужно Открыть HTML (меню-Браузер)"));
+    QCOMPARE(m_pane->HTML->toPlainText(), before);
+
+    // A page that is no file: the path and the reasons in place of the source.
+    const QString missing = m_dir->filePath("My Site/missing.html");
+    m_pane->LocationView->setEditText(fileAddress(missing));
+    m_pane->LoadHtmlForEditing();
+    QCOMPARE(m_pane->HtmlFileName(), missing);
+    QCOMPARE(m_pane->HTML->toPlainText(),
+             missing + QString::fromUtf8("\nФайл HTML с указанным именем открыть не удалось.\n"
+                                         "Вероятные причины: файл на сервере или неверное имя "
+                                         "файла."));
+
+    // Saving then never creates the file.
+    m_pane->SaveHTMLClick();
+    QCOMPARE(m_prompts->asked.last().text, QString::fromUtf8("Невозможно перезаписать ") + missing);
+    QVERIFY(!QFileInfo::exists(missing));
+}
+
+void tst_PreviewPane::unreadableFileIsNeverOverwritten()
+{
+    // A file that exists but cannot be read (reading the memory of a process
+    // at offset 0 fails even for root).
+    const QString unreadable = QStringLiteral("/proc/self/mem");
+    if (!QFileInfo(unreadable).isFile())
+        QSKIP("needs /proc");
+    const QString html = page("page.html", "<p>mine</p>");
+    m_pane->LocationView->setEditText(html);
+    m_pane->LoadHtmlForEditing();
+    QTextCursor cursor(m_pane->HTML->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText("\n<p>unsaved work</p>");
+
+    m_pane->LocationView->setEditText(unreadable);
+    m_pane->LoadHtmlForEditing();
+    QCOMPARE(m_pane->HtmlFileName(), unreadable);
+    const QString text = m_pane->HTML->toPlainText();
+    QVERIFY(text.startsWith("<p>mine</p>\n<p>unsaved work</p>\n"));
+    QVERIFY(text.endsWith(
+        QString::fromUtf8("Файл HTML с именем \"/proc/self/mem\" открыть не удалось.\n"
+                          "Вероятные причины: файл на сервере или неверное имя файла.")));
+
+    // The editor holds another page's text: it must not go over this file.
+    m_pane->SaveHTMLClick();
+    QCOMPARE(m_prompts->asked.last().text,
+             QString::fromUtf8("Невозможно перезаписать /proc/self/mem"));
+    QCOMPARE(readFile(html), QByteArray("<p>mine</p>"));
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    tst_PreviewPane test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_previewpane.moc"
