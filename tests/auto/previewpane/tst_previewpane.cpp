@@ -148,6 +148,16 @@ void tst_PreviewPane::toolBarLayout()
 
     QCOMPARE(m_pane->locationText(), "about:blank");
     QCOMPARE(m_pane->LocationView->width(), 258);
+    // Dragging the grip right of the box sets its width, never below 50.
+    auto *grip = m_pane->findChild<QWidget *>("Splitter2");
+    QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(2, 5));
+    QTest::mouseMove(grip, QPoint(42, 5));
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(42, 5));
+    QCOMPARE(m_pane->LocationView->width(), 298);
+    QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(2, 5));
+    QTest::mouseMove(grip, QPoint(-400, 5));
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(-400, 5));
+    QCOMPARE(m_pane->LocationView->width(), 50);
     QCOMPARE(m_pane->RefreshView->shortcut(), QKeySequence(Qt::Key_F5));
     QVERIFY(m_pane->AutoRefreshAction->isCheckable());
 }

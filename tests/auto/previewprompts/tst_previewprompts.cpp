@@ -1,0 +1,154 @@
+#include "messageboxprompts.h"
+#include <functional>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+Q_DECLARE_METATYPE(Prompts::Answer)
+
+namespace {
+
+// Waits, without blocking the dialog's own event loop, for the modal box to
+// appear and hands it to `act`.
+void whenModal(std::function<void(QWidget *)> act)
+{
+    QTimer::singleShot(0, [act] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            act(modal);
+        else
+            whenModal(act);
+    });
+}
+
+struct Seen
+{
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+};
+
+// Records the box and answers it with the button of the given role, or with
+// Escape when `button` is NoButton.
+void answer(QMessageBox::StandardButton button, Seen &seen)
+{
+    whenModal([button, &seen](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        seen.caption = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        for (QAbstractButton *b : box->buttons())
+            seen.buttons << QString::number(box->standardButton(b), 16);
+        if (button == QMessageBox::NoButton)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->button(button)->click();
+    });
+}
+
+} // namespace
+
+class tst_PreviewPrompts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void yesNoCancel_data();
+    void yesNoCancel();
+    void yesNo_data();
+    void yesNo();
+    void informIcons_data();
+    void informIcons();
+    void saveDialogAddsSuffix();
+};
+
+void tst_PreviewPrompts::yesNoCancel_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("button");
+    QTest::addColumn<Prompts::Answer>("expected");
+    QTest::newRow("yes") << QMessageBox::Yes << Prompts::Answer::Yes;
+    QTest::newRow("no") << QMessageBox::No << Prompts::Answer::No;
+    QTest::newRow("cancel") << QMessageBox::Cancel << Prompts::Answer::Cancel;
+    QTest::newRow("escape") << QMessageBox::NoButton << Prompts::Answer::Cancel;
+}
+
+void tst_PreviewPrompts::yesNoCancel()
+{
+    QFETCH(QMessageBox::StandardButton, button);
+    QFETCH(Prompts::Answer, expected);
+    MessageBoxPrompts prompts;
+    Seen seen;
+    answer(button, seen);
+    QCOMPARE(prompts.askYesNoCancel("Quillmere", "Сохранить изменения?"), expected);
+    QCOMPARE(seen.caption, "Quillmere");
+    QCOMPARE(seen.text, QString::fromUtf8("Сохранить изменения?"));
+    QCOMPARE(seen.icon, QMessageBox::Warning);
+    QCOMPARE(seen.buttons.size(), 3);
+}
+
+void tst_PreviewPrompts::yesNo_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("button");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("yes") << QMessageBox::Yes << true;
+    QTest::newRow("no") << QMessageBox::No << false;
+    QTest::newRow("escape") << QMessageBox::NoButton << false;
+}
+
+void tst_PreviewPrompts::yesNo()
+{
+    QFETCH(QMessageBox::StandardButton, button);
+    QFETCH(bool, expected);
+    MessageBoxPrompts prompts;
+    Seen seen;
+    answer(button, seen);
+    QCOMPARE(prompts.askYesNo("LINK_HTML", "Сохранить путь к HTML в CSS?"), expected);
+    QCOMPARE(seen.caption, "LINK_HTML");
+    QCOMPARE(seen.icon, QMessageBox::Warning);
+    QCOMPARE(seen.buttons.size(), 2);
+}
+
+void tst_PreviewPrompts::informIcons_data()
+{
+    QTest::addColumn<Prompts::Icon>("icon");
+    QTest::addColumn<QMessageBox::Icon>("expected");
+    QTest::newRow("plain notice") << Prompts::Icon::None << QMessageBox::NoIcon;
+    QTest::newRow("information") << Prompts::Icon::Information << QMessageBox::Information;
+    QTest::newRow("warning") << Prompts::Icon::Warning << QMessageBox::Warning;
+    QTest::newRow("error") << Prompts::Icon::Error << QMessageBox::Critical;
+}
+
+void tst_PreviewPrompts::informIcons()
+{
+    QFETCH(Prompts::Icon, icon);
+    QFETCH(QMessageBox::Icon, expected);
+    MessageBoxPrompts prompts;
+    Seen seen;
+    answer(QMessageBox::Ok, seen);
+    prompts.inform("Quillmere", "Невозможно перезаписать ", icon);
+    QCOMPARE(seen.icon, expected);
+    QCOMPARE(seen.buttons, QStringList{QString::number(QMessageBox::Ok, 16)});
+}
+
+void tst_PreviewPrompts::saveDialogAddsSuffix()
+{
+    QTemporaryDir dir;
+    MessageBoxPrompts prompts;
+    whenModal([](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        dialog->findChild<QLineEdit *>("fileNameEdit")->setText("sheet");
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    QCOMPARE(prompts.saveFileName("Сохранить как", dir.path(), "CSS (*.css)", "css"),
+             dir.filePath("sheet.css"));
+}
+
+QTEST_MAIN(tst_PreviewPrompts)
+#include "tst_previewprompts.moc"
