@@ -49,6 +49,7 @@ HtmlSourceEditor::HtmlSourceEditor(QWidget *parent) : QWidget(parent)
     ToolBar1->setIconSize(QSize(16, 16));
     auto *panel4 = new QWidget(ToolBar1);
     panel4->setObjectName(QStringLiteral("Panel4"));
+    panel4->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto *panelLayout = new QHBoxLayout(panel4);
     panelLayout->setContentsMargins(2, 0, 2, 0);
     ProgressBar = new QProgressBar(panel4);
