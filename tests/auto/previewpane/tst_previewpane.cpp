@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QStringEncoder>
@@ -71,6 +72,9 @@ private slots:
     void designModeEditsThePage();
     void baseAddress();
     void openHomePage();
+    void phtmlHeightSetBeforeShow();
+    void enterInAddressBoxNavigates();
+    void pageInCyrillicFolderLoadsForEditing();
     void unchangedPageSavedByteForByte_data();
     void unchangedPageSavedByteForByte();
     void editedPageKeepsOrChangesEncoding();
@@ -298,6 +302,45 @@ void tst_PreviewPane::openHomePage()
     QCOMPARE(m_pane->currentAddress(), fileAddress(html));
     QCOMPARE(m_pane->locationText(), fileAddress(html));
     QTRY_COMPARE(m_pane->phtmlHeight(), 80);
+}
+
+void tst_PreviewPane::phtmlHeightSetBeforeShow()
+{
+    // Start-up restores the stored height before the window is shown.
+    ScriptedPrompts prompts;
+    PreviewPane pane(prompts);
+    pane.setPhtmlHeight(150);
+    pane.resize(800, 600);
+    pane.show();
+    QTRY_COMPARE(pane.phtmlHeight(), 150);
+    pane.resize(800, 700);
+    QTRY_COMPARE(pane.phtmlHeight(), 150);
+}
+
+void tst_PreviewPane::enterInAddressBoxNavigates()
+{
+    const QString html = page("index.html", "<p>x</p>");
+    QSignalSpy finished(m_pane->PreBrowser, &QWebEngineView::loadFinished);
+    QLineEdit *edit = m_pane->LocationView->lineEdit();
+    edit->clear();
+    QTest::keyClicks(edit, html);
+    QCOMPARE(m_pane->LocationView->count(), 0); // typing adds nothing
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(finished.wait(loadTimeout));
+    QCOMPARE(m_pane->currentAddress(), fileAddress(html));
+    QCOMPARE(m_pane->completedAddresses(), QStringList{fileAddress(html)});
+}
+
+void tst_PreviewPane::pageInCyrillicFolderLoadsForEditing()
+{
+    // The address the browser reports for it is what the editor starts from.
+    QVERIFY(QDir(m_dir->path()).mkpath(QString::fromUtf8("Мой сайт")));
+    const QString html = m_dir->filePath(QString::fromUtf8("Мой сайт/страница.html"));
+    QVERIFY(writeFile(html, "<p>x</p>"));
+    QVERIFY(load(html));
+    m_pane->LoadHtmlForEditing();
+    QCOMPARE(m_pane->HtmlFileName(), html);
+    QCOMPARE(m_pane->PHTML->sourceText(), "<p>x</p>");
 }
 
 void tst_PreviewPane::unchangedPageSavedByteForByte_data()
