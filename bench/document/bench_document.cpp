@@ -75,6 +75,22 @@ void BM_OpenRealWorld1MB(benchmark::State &state)
 }
 BENCHMARK(BM_OpenRealWorld1MB)->Unit(benchmark::kMillisecond);
 
+void BM_DecodeOnly1MB(benchmark::State &state)
+{
+    const QByteArray bytes = realWorldSheet();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(decodeSheetBytes(bytes).lines.size());
+}
+BENCHMARK(BM_DecodeOnly1MB)->Unit(benchmark::kMillisecond);
+
+void BM_ReadOnly1MB(benchmark::State &state)
+{
+    const QStringList lines = decodeSheetBytes(realWorldSheet()).lines;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadSheetIntoTable(lines).Count());
+}
+BENCHMARK(BM_ReadOnly1MB)->Unit(benchmark::kMillisecond);
+
 void BM_Open10000Styles(benchmark::State &state)
 {
     TextFormat f;
@@ -145,7 +161,8 @@ int main(int argc, char **argv)
     for (int i = 1; i < argc; ++i)
         if (argv[i][0] != '-')
             g_realWorldPath = QString::fromLocal8Bit(argv[i]);
-    historyMemory();
+    if (!qEnvironmentVariableIsSet("QM_BENCH_NO_MEMORY"))
+        historyMemory();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

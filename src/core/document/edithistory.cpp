@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <cstring>
+
 namespace {
 
 // Removes every occurrence of the marker from one line, including those that
@@ -24,30 +26,45 @@ void appendWithoutMarker(QString &out, QStringView line)
 }
 
 // Drops blanks, line breaks and a semicolon that follows a semicolon once
-// blanks are gone (line breaks still separate two semicolons).
+// blanks are gone (line breaks still separate two semicolons). Writes into a
+// buffer sized by the caller for the whole input.
 class Squeezer
 {
 public:
-    explicit Squeezer(QString &out) : m_out(out) {}
+    explicit Squeezer(char16_t *out) : m_begin(out), m_out(out) {}
     void add(QStringView s)
     {
-        for (QChar c : s) {
+        const char16_t *p = s.utf16();
+        const char16_t *end = p + s.size();
+        char16_t *o = m_out;
+        char16_t prev = m_prev;
+        for (; p != end; ++p) {
+            const char16_t c = *p;
             if (c == u' ')
                 continue;
-            if (c == u';' && m_prev == u';')
+            if (c == u';' && prev == u';')
                 continue;
-            m_prev = c;
+            prev = c;
             if (c == u'\r' || c == u'\n')
                 continue;
-            m_out += c;
+            *o++ = c;
         }
+        m_out = o;
+        m_prev = prev;
     }
     void lineBreak() { m_prev = u'\n'; }
+    qsizetype size() const { return m_out - m_begin; }
 
 private:
-    QString &m_out;
-    QChar m_prev;
+    char16_t *m_begin;
+    char16_t *m_out;
+    char16_t m_prev = 0;
 };
+
+char16_t *bufferOf(QString &s)
+{
+    return reinterpret_cast<char16_t *>(s.data());
+}
 
 } // namespace
 
@@ -67,20 +84,20 @@ QString NormaliseSheetText(const QString &text)
             withoutMarkers += text.at(end);
         start = end + 1;
     }
-    QString out;
-    out.reserve(withoutMarkers.size());
-    Squeezer(out).add(withoutMarkers);
+    QString out(withoutMarkers.size(), Qt::Uninitialized);
+    Squeezer squeezer(bufferOf(out));
+    squeezer.add(withoutMarkers);
+    out.truncate(squeezer.size());
     return out;
 }
 
 QString NormaliseSheetLines(const QStringList &lines)
 {
-    QString out;
     qsizetype size = 0;
     for (const QString &l : lines)
         size += l.size();
-    out.reserve(size);
-    Squeezer squeezer(out);
+    QString out(size, Qt::Uninitialized);
+    Squeezer squeezer(bufferOf(out));
     QString line;
     for (const QString &l : lines) {
         if (l.contains(UnsupportedMarker.back())) {
@@ -92,6 +109,7 @@ QString NormaliseSheetLines(const QStringList &lines)
         }
         squeezer.lineBreak();
     }
+    out.truncate(squeezer.size());
     return out;
 }
 
@@ -110,38 +128,55 @@ void EditHistory::reset()
 EditHistory::Snapshot EditHistory::makeSnapshot(const QStringList &lines, int selectedIndex) const
 {
     // Chunks the neighbouring snapshots hold already are shared, not copied.
-    QSet<QString> known;
+    QHash<size_t, QString> known;
     for (int slot : {m_top, m_top + 1}) {
-        if (slot >= 0 && slot < m_slots.size())
-            for (const QString &c : m_slots.at(slot).chunks)
-                known.insert(c);
+        if (slot < 0 || slot >= m_slots.size())
+            continue;
+        const Snapshot &n = m_slots.at(slot);
+        for (qsizetype i = 0; i < n.chunks.size(); ++i)
+            known.insert(n.chunkHashes.at(i), n.chunks.at(i));
     }
 
     Snapshot s;
     s.selectedIndex = selectedIndex;
     s.empty = false;
-    QString chunk;
-    auto flush = [&]() {
-        if (chunk.isEmpty())
+    qsizetype first = 0;
+    qsizetype chars = 0;
+    auto flush = [&](qsizetype end) {
+        if (end == first)
             return;
-        auto it = known.constFind(chunk);
-        s.chunks.append(it != known.cend() ? *it : chunk);
-        chunk = QString();
+        QString chunk(chars, Qt::Uninitialized);
+        char16_t *d = reinterpret_cast<char16_t *>(chunk.data());
+        for (qsizetype i = first; i < end; ++i) {
+            const QString &l = lines.at(i);
+            memcpy(d, l.utf16(), size_t(l.size()) * 2);
+            d += l.size();
+            *d++ = u'\n';
+        }
+        const size_t h = qHash(chunk);
+        auto it = known.constFind(h);
+        s.chunks.append(it != known.cend() && *it == chunk ? *it : chunk);
+        s.chunkHashes.append(h);
+        first = end;
+        chars = 0;
     };
-    size_t previousHash = 0;
-    for (const QString &l : lines) {
-        chunk += l;
-        chunk += u'\n';
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &l = lines.at(i);
+        chars += l.size() + 1;
         // Cut after the closing line of a style when the line before it says
         // so: the places depend on the content only, so an edit moves none
         // but its own.
         const bool closing = l.size() == 1 && l.at(0) == u'}';
-        if ((closing && chunk.size() >= 512 && previousHash % 4 == 0) || chunk.size() >= 16384)
-            flush();
-        previousHash = qHash(l);
+        if ((closing && chars >= 512 && i > 0 && qHash(lines.at(i - 1)) % 4 == 0)
+            || chars >= 16384)
+            flush(i + 1);
     }
-    flush();
-    s.normalised = NormaliseSheetLines(lines);
+    flush(lines.size());
+    if (m_lastCompared.constData() == lines.constData() && m_lastCompared.size() == lines.size()) {
+        s.normalised = m_lastNormalised;
+    } else {
+        s.normalised = NormaliseSheetLines(lines);
+    }
     s.normalisedHash = qHash(s.normalised);
     return s;
 }
@@ -178,6 +213,9 @@ bool EditHistory::SheetChanged(const QStringList &sheetLines) const
 {
     const QString n = NormaliseSheetLines(sheetLines);
     const size_t h = qHash(n);
+    // PushHistory usually follows with the same lines: keep the work.
+    m_lastCompared = sheetLines;
+    m_lastNormalised = n;
     if (equalsSlot(n, h, m_top))
         return false;
     // The next snapshot counts only while it can still be reached by redo:
@@ -201,6 +239,8 @@ void EditHistory::PushHistory(const QStringList &sheetLines, int selectedIndex)
     }
     m_slots[m_top] = std::move(s);
     m_redoCount = 0;
+    m_lastCompared.clear();
+    m_lastNormalised.clear();
 }
 
 EditHistory::Entry EditHistory::snapshot(int slot) const

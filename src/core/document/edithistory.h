@@ -54,6 +54,7 @@ private:
     struct Snapshot
     {
         QList<QString> chunks; // lines, each followed by '\n'
+        QList<size_t> chunkHashes;
         int selectedIndex = -1;
         QString normalised;    // kept only for the snapshot at Top (cache)
         size_t normalisedHash = 0;
@@ -68,4 +69,7 @@ private:
     QList<Snapshot> m_slots; // Capacity + 2 slots
     int m_top = 0;
     int m_redoCount = 0;
+    // The lines SheetChanged saw last and their normalised text.
+    mutable QStringList m_lastCompared;
+    mutable QString m_lastNormalised;
 };

@@ -1,4 +1,5 @@
 #include "sheetfile.h"
+#include "cp1251.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -34,6 +36,15 @@ bool isValidUtf8(const QByteArray &bytes, bool *hasNonAscii)
     const qsizetype n = bytes.size();
     qsizetype i = 0;
     while (i < n) {
+        // Plain ASCII goes eight bytes at a time.
+        if (i + 8 <= n) {
+            quint64 word;
+            memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const unsigned char c = p[i];
         if (c < 0x80) {
             ++i;
@@ -143,8 +154,7 @@ DecodedText decodeSheetBytes(const QByteArray &input)
             text = QString::fromUtf8(bytes);
         } else {
             f.encoding = TextFormat::Encoding::Windows1251;
-            QStringDecoder dec("windows-1251");
-            text = dec.decode(bytes);
+            text = decodeCp1251(bytes);
         }
     }
     QString lineEnd;
@@ -171,9 +181,8 @@ QByteArray encodeSheetLines(const QStringList &lines, TextFormat *format, bool *
 
     switch (format->encoding) {
     case TextFormat::Encoding::Windows1251: {
-        QStringEncoder enc("windows-1251");
-        QByteArray bytes = enc.encode(text);
-        if (!enc.hasError())
+        QByteArray bytes;
+        if (encodeCp1251(text, &bytes))
             return bytes;
         format->encoding = TextFormat::Encoding::Utf8;
         format->bom = false;

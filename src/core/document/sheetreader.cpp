@@ -121,10 +121,20 @@ private:
         }
         if (c == u'\t') {
             appendSelector(u" ");
-        } else if (c.unicode() >= 32 && c.unicode() != 0x7F) {
-            appendSelector(QStringView(&c, 1));
+            return i + 1;
         }
-        return i + 1;
+        // A run of ordinary characters goes in at once.
+        qsizetype j = i;
+        while (j < text.size()) {
+            const char16_t u = text.at(j).unicode();
+            if (u < 32 || u == 0x7F || u == u'/' || u == u'{' || u == u'"' || u == u'\''
+                || u == u'\\')
+                break;
+            ++j;
+        }
+        if (j > i)
+            appendSelector(QStringView(text).mid(i, j - i));
+        return j > i ? j : i + 1;
     }
 
     void appendSelector(QStringView s)
@@ -164,30 +174,44 @@ private:
 
     qsizetype body(const QString &text, qsizetype i)
     {
-        const qsizetype skipped = skipCommentOrString(text, i);
-        if (skipped >= 0)
-            return skipped;
-        const QChar c = text.at(i);
-        if (c == u'/' && i + 1 < text.size() && text.at(i + 1) == u'*') {
-            m_inComment = true;
-            return i + 2;
-        }
-        if (c == u'"' || c == u'\'') {
-            m_quote = c;
-            return i + 1;
-        }
-        if (c == u'\\')
-            return i + 2;
-        if (c == u'{') {
-            ++m_depth;
-            m_table.styles.last().block = true;
-        } else if (c == u'}') {
-            if (--m_depth == 0) {
-                closeStyle(i);
-                return i + 1;
+        const char16_t *d = reinterpret_cast<const char16_t *>(text.utf16());
+        const qsizetype n = text.size();
+        while (i < n) {
+            if (m_inComment || !m_quote.isNull()) {
+                i = skipCommentOrString(text, i);
+                continue;
             }
+            switch (d[i]) {
+            case u'/':
+                if (i + 1 < n && d[i + 1] == u'*') {
+                    m_inComment = true;
+                    i += 2;
+                    continue;
+                }
+                break;
+            case u'"':
+            case u'\'':
+                m_quote = QChar(d[i]);
+                break;
+            case u'\\':
+                ++i;
+                break;
+            case u'{':
+                ++m_depth;
+                m_table.styles.last().block = true;
+                break;
+            case u'}':
+                if (--m_depth == 0) {
+                    closeStyle(i);
+                    return i + 1;
+                }
+                break;
+            default:
+                break;
+            }
+            ++i;
         }
-        return i + 1;
+        return n;
     }
 
     void takeSegment(QStringView segment, bool lineGoesOn)
