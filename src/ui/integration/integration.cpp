@@ -1,0 +1,28 @@
+#include "integration.h"
+#include "integration/authorlinks.h"
+#include "integration/fileassociation.h"
+#include "resources/quillmereicon.h"
+#include <QCoreApplication>
+#include <QDesktopServices>
+
+namespace Integration {
+
+// Whether the desktop could open the address is not checked: there is
+// nothing the user could do about it here.
+void MailToAuthor()
+{
+    QDesktopServices::openUrl(AuthorLinks::mailToAuthorUrl());
+}
+
+void OpenAuthorSite()
+{
+    QDesktopServices::openUrl(AuthorLinks::authorSiteUrl());
+}
+
+bool N36Click(Prompts &prompts)
+{
+    return FileAssociation::N36Click(prompts, QCoreApplication::applicationFilePath(),
+                                     quillmereIconPng());
+}
+
+} // namespace Integration
