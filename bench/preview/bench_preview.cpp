@@ -1,10 +1,12 @@
 // Colouring the HTML editor's text: the runs of a whole 1 MB page and their
 // character formats in a QTextDocument.
-// Run: <build>/bench/preview/bench_preview (a Release build gives the figures)
+// Run: QT_QPA_PLATFORM=offscreen <build>/bench/preview/bench_preview
+// (a Release build gives the figures)
+#include "preview/htmlsourceeditor.h"
 #include "preview/tagcolourformat.h"
 #include "preview/tagcolouring.h"
 #include <benchmark/benchmark.h>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -106,11 +108,23 @@ void BM_RecolourColouredPage(benchmark::State &state)
 }
 BENCHMARK(BM_RecolourColouredPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// The whole load in the real editor widget: the text set, coloured, and the
+// caret put back (the widget lays the text out later, while it paints).
+void BM_LoadPageIntoEditor(benchmark::State &state)
+{
+    const QString page = megabytePage(int(state.range(0)));
+    HtmlSourceEditor editor;
+    editor.resize(800, 400);
+    for (auto _ : state)
+        editor.loadSource(page);
+}
+BENCHMARK(BM_LoadPageIntoEditor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
