@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStatusTipEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -101,6 +102,8 @@ TCreateSelector::TCreateSelector(QWidget *parent) : QDialog(parent)
     }
     ListTagHTML = tagLists.first();
     PageControl1->setCurrentIndex(1);
+    // Every page tab stays in sight, as the tabs of several rows would.
+    PageControl1->tabBar()->setUsesScrollButtons(false);
 
     CurrentSelector = named(new QLineEdit, QStringLiteral("CurrentSelector"),
                             QStringLiteral("Допускается автосоздание или ввод с клавиатуры"));
@@ -129,6 +132,10 @@ TCreateSelector::TCreateSelector(QWidget *parent) : QDialog(parent)
                         QStringLiteral("Псевдокласс используют для различного описания "
                                        "состояний селектора"));
     psevdoclass->addItems(SelectorTags::pseudoClasses());
+    for (QListWidget *list : {psevdoelement, psevdoclass}) {
+        list->setFixedHeight(list->sizeHintForRow(0) * list->count() + 2 * list->frameWidth() + 2);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     connectClicks(psevdoelement, [this] { psevdoelementClick(); });
     connectClicks(psevdoclass, [this] { psevdoclassClick(); });
 
@@ -141,10 +148,10 @@ TCreateSelector::TCreateSelector(QWidget *parent) : QDialog(parent)
     details->addWidget(ComboClass, 1, 1);
     details->addWidget(
         label(QStringLiteral("Label5"), QStringLiteral("Псевдоэлемент"), psevdoelement), 2, 0);
-    details->addWidget(psevdoelement, 3, 0);
+    details->addWidget(psevdoelement, 3, 0, Qt::AlignTop);
     details->addWidget(label(QStringLiteral("Label6"), QStringLiteral("Псевдокласс"), psevdoclass),
                        2, 1);
-    details->addWidget(psevdoclass, 3, 1);
+    details->addWidget(psevdoclass, 3, 1, Qt::AlignTop);
 
     auto button = [this](const QString &name, const QString &text, const QString &hint,
                          void (TCreateSelector::*handler)()) {
