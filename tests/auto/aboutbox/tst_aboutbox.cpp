@@ -1,10 +1,13 @@
+#include "document/scriptedprompts.h"
 #include "integration/authorinfo.h"
 #include "integration/authorlinks.h"
 #include "integration/integration.h"
 #include "integration/taboutbox.h"
 #include <QDesktopServices>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // Stands in for the desktop's mail program and web browser.
@@ -31,6 +34,7 @@ private slots:
     void texts();
     void linksOpenMailAndSite();
     void okCloses();
+    void integrationCommandRegistersThisProgram();
 
 private:
     UrlCatcher catcher;
@@ -106,6 +110,28 @@ void tst_AboutBox::okCloses()
     QTest::mouseClick(ok, Qt::LeftButton);
     QVERIFY(!box.isVisible());
     QCOMPARE(box.result(), int(QDialog::Accepted));
+}
+
+// The menu command hands the running program and its picture to the association.
+void tst_AboutBox::integrationCommandRegistersThisProgram()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    ScriptedPrompts prompts;
+    prompts.answers = {Prompts::Answer::Yes};
+    const bool done = Integration::N36Click(prompts);
+    qunsetenv("XDG_DATA_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+    QVERIFY(done);
+
+    const QImage icon(home.filePath("data/icons/hicolor/128x128/apps/quillmere.png"));
+    QCOMPARE(icon.size(), QSize(128, 128));
+    QFile entry(home.filePath("data/applications/quillmere.desktop"));
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    QVERIFY(entry.readAll().contains("\nExec=\"" +
+                                     QCoreApplication::applicationFilePath().toUtf8() + "\" %f\n"));
 }
 
 QTEST_MAIN(tst_AboutBox)
