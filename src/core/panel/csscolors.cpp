@@ -1,5 +1,7 @@
 #include "csscolors.h"
 
+#include <QHash>
+
 const QList<NamedColor> &NamedColors()
 {
     static const QList<NamedColor> table = {
@@ -27,6 +29,16 @@ const QList<NamedColor> &NamedColors()
 
 QString ColorToCssText(ColorValue color)
 {
+    // The names by value, worked out once from the table.
+    static const QHash<ColorValue, QString> names = [] {
+        QHash<ColorValue, QString> h;
+        for (const NamedColor &c : NamedColors())
+            h.insert(*CssTextToColor(c.text), c.name);
+        return h;
+    }();
+    const auto named = names.constFind(color & 0xFFFFFF);
+    if (named != names.cend() && color <= 0xFFFFFF)
+        return *named;
     static const char digits[] = "0123456789ABCDEF";
     QString text(7, u'#');
     const int bytes[3] = {int(color & 0xFF), int(color >> 8 & 0xFF), int(color >> 16 & 0xFF)};
@@ -34,9 +46,6 @@ QString ColorToCssText(ColorValue color)
         text[1 + 2 * i] = QLatin1Char(digits[bytes[i] >> 4]);
         text[2 + 2 * i] = QLatin1Char(digits[bytes[i] & 0xF]);
     }
-    for (const NamedColor &c : NamedColors())
-        if (c.text == text)
-            return c.name;
     return text;
 }
 

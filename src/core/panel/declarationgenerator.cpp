@@ -4,9 +4,9 @@
 
 namespace {
 
-QString lengthText(const LengthFieldState &f)
+void appendLength(QString &line, const LengthFieldState &f)
 {
-    return f.text + f.unit;
+    line.append(f.text).append(f.unit);
 }
 
 void appendItem(QString &line, const PanelItem &item, PanelState &state)
@@ -17,16 +17,16 @@ void appendItem(QString &line, const PanelItem &item, PanelState &state)
         const FontComboState &first = state.fonts[FontFamily];
         if (!first.set)
             return;
-        line += FontFamilyDeclaration + first.text;
+        line.append(FontFamilyDeclaration).append(first.text);
         const FontComboState &second = state.fonts[FontFamily2];
         if (second.set)
-            line += QStringLiteral(", ") + second.text;
-        line += u';';
+            line.append(u", ").append(second.text);
+        line.append(u';');
         return;
     }
     case K::FontWeightDecl:
         if (state.fonts[FontWeight].set)
-            line += FontWeightDeclaration + state.fonts[FontWeight].text + u';';
+            line.append(FontWeightDeclaration).append(state.fonts[FontWeight].text).append(u';');
         return;
     case K::FontSizeDecl: {
         const FontComboState &size = state.fonts[FontSize];
@@ -34,13 +34,16 @@ void appendItem(QString &line, const PanelItem &item, PanelState &state)
             return;
         if (FontSizeKeywords().contains(upperLatin(size.text)))
             state.fontSizeUnit.clear();
-        line += FontSizeDeclaration + size.text + state.fontSizeUnit + u';';
+        line.append(FontSizeDeclaration).append(size.text).append(state.fontSizeUnit).append(u';');
         return;
     }
     case K::Length: {
         const LengthFieldState &f = state.lengths[item.index];
-        if (f.set)
-            line += LengthFields()[item.index].declaration + lengthText(f) + u';';
+        if (f.set) {
+            line.append(LengthFields()[item.index].declaration);
+            appendLength(line, f);
+            line.append(u';');
+        }
         return;
     }
     case K::Group: {
@@ -48,18 +51,20 @@ void appendItem(QString &line, const PanelItem &item, PanelState &state)
         if (b < 0 || (IsPictureGroup(item.index) && !state.picture.ticked))
             return;
         const ButtonGroupInfo &g = ButtonGroups()[item.index];
-        line += g.declaration + g.buttons[b].word + u';';
+        line.append(g.declaration).append(g.buttons[b].word).append(u';');
         return;
     }
     case K::Color: {
         const ColorPairState &c = state.colors[item.index];
         if (c.ticked)
-            line += ColorPairs()[item.index].declaration + ColorToCssText(c.color) + u';';
+            line.append(ColorPairs()[item.index].declaration)
+                .append(ColorToCssText(c.color))
+                .append(u';');
         return;
     }
     case K::BackgroundColor:
         if (state.transparent)
-            line += TransparentDeclaration;
+            line.append(TransparentDeclaration);
         else
             appendItem(line, {K::Color, BackGroundColorPair}, state);
         return;
@@ -67,7 +72,7 @@ void appendItem(QString &line, const PanelItem &item, PanelState &state)
         // The path keeps its letter case: servers and file systems tell
         // "A.gif" from "a.gif".
         if (state.picture.ticked)
-            line += PictureDeclaration + state.picture.path + QStringLiteral(");");
+            line.append(PictureDeclaration).append(state.picture.path).append(u");");
         return;
     case K::Clip: {
         const int places[4] = {ClipTop, ClipRight, ClipBottom, ClipLeft};
@@ -76,11 +81,14 @@ void appendItem(QString &line, const PanelItem &item, PanelState &state)
             any = any || state.lengths[row].set;
         if (!any)
             return;
-        line += ClipDeclaration;
+        line.append(ClipDeclaration);
         for (int i = 0; i < 4; ++i) {
             const LengthFieldState &f = state.lengths[places[i]];
-            line += f.set ? lengthText(f) : QStringLiteral("auto");
-            line += i < 3 ? QStringLiteral(", ") : QStringLiteral(");");
+            if (f.set)
+                appendLength(line, f);
+            else
+                line.append(u"auto");
+            line.append(i < 3 ? u", " : u");");
         }
         return;
     }
@@ -92,12 +100,16 @@ void appendItem(QString &line, const PanelItem &item, PanelState &state)
 QStringList GeneratedLines(PanelState &state)
 {
     QStringList out;
+    out.reserve(EmissionTable().size());
     for (const QList<PanelItem> &row : EmissionTable()) {
         QString line;
+        line.reserve(160);
+        line.append(u';');
         for (const PanelItem &item : row)
             appendItem(line, item, state);
-        if (!line.isEmpty())
-            out.append(u';' + line);
+        if (line.size() == 1)
+            continue;
+        out.append(line);
     }
     return out;
 }
@@ -105,10 +117,11 @@ QStringList GeneratedLines(PanelState &state)
 QStringList PanelToDeclarations(PanelState &state, const QStringList &memoLines)
 {
     for (const QString &line : memoLines)
-        if (line.contains(QLatin1String("LINK_HTML=")))
+        if (line.contains(u'=') && line.contains(QLatin1String("LINK_HTML=")))
             return memoLines;
 
     QStringList out = GeneratedLines(state);
+    out.reserve(out.size() + memoLines.size());
     for (const QString &line : memoLines) {
         if (line.isEmpty() || line.startsWith(u';'))
             continue;

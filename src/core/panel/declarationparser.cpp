@@ -3,6 +3,10 @@
 #include "declarationgenerator.h"
 #include "document/sheettext.h"
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -117,17 +121,39 @@ QString canonicalName(const QString &upperName)
     return n;
 }
 
-// Which panel properties a property sets, as bits of panelProperties().
-quint64 overlapMask(const QString &upperName)
+const QHash<QString, int> &panelPropertyIds()
 {
-    thread_local QHash<QString, quint64> cache;
-    const auto hit = cache.constFind(upperName);
-    if (hit != cache.cend())
-        return *hit;
-    const QString name = canonicalName(upperName);
-    quint64 mask = 0;
+    static const QHash<QString, int> ids = [] {
+        QHash<QString, int> h;
+        const QStringList &props = panelProperties();
+        for (int i = 0; i < props.size(); ++i)
+            h.insert(props[i], i);
+        return h;
+    }();
+    return ids;
+}
+
+int propertyId(const QString &upperName)
+{
+    return panelPropertyIds().value(upperName, -1);
+}
+
+// Which panel properties a property name is, sets, or ends with.
+struct NameInfo
+{
+    int property = -1;
+    quint64 overlaps = 0;
+    quint64 tails = 0;
+};
+
+NameInfo computeNameInfo(const QString &written)
+{
+    NameInfo info;
+    const QString upper = upperLatin(written);
+    info.property = propertyId(upper);
+    const QString name = canonicalName(upper);
     if (name == QLatin1String("ALL")) {
-        mask = ~quint64(0);
+        info.overlaps = ~quint64(0);
     } else if (!name.startsWith(QLatin1String("--"))) {
         const QStringList &props = panelProperties();
         for (int i = 0; i < props.size(); ++i) {
@@ -135,30 +161,66 @@ quint64 overlapMask(const QString &upperName)
             for (const QString &rule : overlapRules().value(props[i]))
                 hit = hit || matchesRule(name, rule);
             if (hit)
-                mask |= quint64(1) << i;
+                info.overlaps |= quint64(1) << i;
         }
     }
-    cache.insert(upperName, mask);
-    return mask;
+    for (qsizetype dash = upper.indexOf(u'-'); dash >= 0; dash = upper.indexOf(u'-', dash + 1)) {
+        const int tail = propertyId(upper.mid(dash + 1));
+        if (tail >= 0)
+            info.tails |= quint64(1) << tail;
+    }
+    return info;
 }
 
-quint64 propertyBit(const QString &upperName)
+// Property names repeat across styles and sheets; each is looked at once.
+struct NameHash
 {
-    const qsizetype i = panelProperties().indexOf(upperName);
-    return i < 0 ? 0 : quint64(1) << i;
+    using is_transparent = void;
+    size_t operator()(std::u16string_view name) const
+    {
+        size_t h = 1469598103934665603ull;
+        for (char16_t c : name)
+            h = (h ^ c) * 1099511628211ull;
+        return h;
+    }
+};
+
+NameInfo nameInfo(QStringView written)
+{
+    thread_local std::unordered_map<std::u16string, NameInfo, NameHash, std::equal_to<>> cache;
+    const std::u16string_view key(written.utf16(), size_t(written.size()));
+    const auto hit = cache.find(key);
+    if (hit != cache.end())
+        return hit->second;
+    if (cache.size() > 4096)
+        cache.clear();
+    const NameInfo info = computeNameInfo(written.toString());
+    cache.emplace(std::u16string(key), info);
+    return info;
 }
 
 // ---------------------------------------------------------------------------
 // Splitting the text
 
+// The parser's white space: what the memo's join turns into blanks.
 bool isBlank(QChar c)
 {
     return c.unicode() < 33;
 }
 
+QStringView trimBlanks(QStringView v)
+{
+    qsizetype from = 0, to = v.size();
+    while (from < to && isBlank(v[from]))
+        ++from;
+    while (to > from && isBlank(v[to - 1]))
+        --to;
+    return v.mid(from, to - from);
+}
+
 // Index just past a quoted string that starts at i. Like a browser, an
 // unescaped line break ends the string.
-qsizetype skipString(const QString &text, qsizetype i)
+qsizetype skipString(QStringView text, qsizetype i)
 {
     const QChar quote = text[i];
     for (++i; i < text.size(); ++i) {
@@ -173,33 +235,36 @@ qsizetype skipString(const QString &text, qsizetype i)
     return text.size();
 }
 
-qsizetype skipComment(const QString &text, qsizetype i)
+qsizetype skipComment(QStringView text, qsizetype i)
 {
     const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
     return end < 0 ? text.size() : end + 2;
 }
 
-bool startsComment(const QString &text, qsizetype i)
+bool startsComment(QStringView text, qsizetype i)
 {
     return text[i] == u'/' && i + 1 < text.size() && text[i + 1] == u'*';
 }
 
 // Collapses runs of white space to one blank and trims, leaving quoted
 // strings and comments exactly as written.
-QString collapse(const QString &text)
+QString collapse(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
+    const qsizetype n = text.size();
+    QString out(n, Qt::Uninitialized);
+    QChar *dst = out.data();
+    const QChar *src = text.data();
+    qsizetype o = 0;
     bool pendingBlank = false;
-    for (qsizetype i = 0; i < text.size();) {
-        const QChar c = text[i];
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = src[i];
         if (isBlank(c)) {
             pendingBlank = true;
             ++i;
             continue;
         }
-        if (pendingBlank && !out.isEmpty())
-            out.append(u' ');
+        if (pendingBlank && o > 0)
+            dst[o++] = u' ';
         pendingBlank = false;
         qsizetype end = i + 1;
         if (c == u'"' || c == u'\'')
@@ -207,14 +272,15 @@ QString collapse(const QString &text)
         else if (startsComment(text, i))
             end = skipComment(text, i);
         else if (c == u'\\')
-            end = qMin(i + 2, text.size());
-        out.append(QStringView(text).mid(i, end - i));
-        i = end;
+            end = qMin(i + 2, n);
+        while (i < end)
+            dst[o++] = src[i++];
     }
+    out.truncate(o);
     return out;
 }
 
-bool isPropertyName(const QString &name)
+bool isPropertyName(QStringView name)
 {
     if (name.isEmpty())
         return false;
@@ -229,37 +295,25 @@ bool isPropertyName(const QString &name)
     return true;
 }
 
-DeclarationItem makeItem(const QString &raw, qsizetype colon, bool hasComment, bool hasEscape,
-                         bool hasBlock, bool closedByBrace)
+bool equalUpperLatin(QStringView a, QStringView b)
 {
-    DeclarationItem item;
-    if (colon >= 0) {
-        item.name = collapse(raw.left(colon));
-        if (!hasBlock && isPropertyName(item.name)) {
-            item.kind = DeclarationItem::Declaration;
-            item.value = collapse(raw.mid(colon + 1));
-            item.upperName = upperLatin(item.name);
-            item.upperValue = upperLatin(item.value);
-            item.text = item.name + u':' + item.value + u';';
-            item.movable = !hasComment && !hasEscape && !item.value.contains(u'!');
-            item.blocksAll = hasEscape;
-            item.overlaps = hasEscape ? ~quint64(0) : overlapMask(item.upperName);
-            return item;
-        }
-        item.name.clear();
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= u'a' && x <= u'z')
+            x -= 32;
+        if (y >= u'a' && y <= u'z')
+            y -= 32;
+        if (x != y)
+            return false;
     }
-    item.kind = DeclarationItem::Other;
-    item.text = collapse(raw);
-    if (!closedByBrace)
-        item.text += u';';
-    item.blocksAll = hasBlock || hasEscape;
-    item.overlaps = item.blocksAll ? ~quint64(0) : 0;
-    return item;
+    return true;
 }
 
-bool isMarkerText(const QString &comment)
+bool startsWithUpperLatin(QStringView text, QStringView prefix)
 {
-    return isMarkerLine(comment);
+    return text.size() >= prefix.size() && equalUpperLatin(text.left(prefix.size()), prefix);
 }
 
 // ---------------------------------------------------------------------------
@@ -268,37 +322,37 @@ bool isMarkerText(const QString &comment)
 bool isExactLength(const ValueEndRazmer &r)
 {
     return IsWellFormedNumber(r.Number) && IsKnownUnit(r.Unit) &&
-           upperLatin(r.Value) == r.Number + r.Unit;
+           equalUpperLatin(r.Value, QString(r.Number + r.Unit));
 }
 
 // A colour the panel writes back as the same colour: a name of the table or
 // a "#" form. The bare six digits are no colour to a browser.
-bool isExactColor(const QString &upperValue)
+std::optional<ColorValue> exactColor(QStringView value)
 {
-    if (!upperValue.startsWith(u'#')) {
+    const QString up = upperLatin(value.toString());
+    if (!up.startsWith(u'#')) {
         bool named = false;
         for (const NamedColor &c : NamedColors())
-            named = named || c.name == upperValue;
+            named = named || c.name == up;
         if (!named)
-            return false;
+            return std::nullopt;
     }
-    return CssTextToColor(upperValue).has_value();
+    return CssTextToColor(up);
 }
 
 // The item of a list whose upper-case form equals the text's, or -1.
-int findItem(const QStringList &items, const QString &text)
+int findItem(const QStringList &items, QStringView text)
 {
-    const QString up = upperLatin(text);
     for (int i = 0; i < items.size(); ++i)
-        if (upperLatin(items[i]) == up)
+        if (equalUpperLatin(items[i], text))
             return i;
     return -1;
 }
 
-void showInCombo(FontComboState &combo, const QStringList &items, const QString &text)
+void showInCombo(FontComboState &combo, const QStringList &items, QStringView text)
 {
     combo.index = findItem(items, text);
-    combo.text = combo.index >= 0 ? items[combo.index] : text;
+    combo.text = combo.index >= 0 ? items[combo.index] : text.toString();
     combo.set = true;
 }
 
@@ -313,7 +367,7 @@ QString pictureOf(const QString &value)
 bool isExactPicture(const ValueEndRazmer &r)
 {
     const QString path = pictureOf(r.Value);
-    if (path.isEmpty() || r.Value != path + u')')
+    if (path.isEmpty() || r.Value.size() != path.size() + 1)
         return false;
     for (QChar c : path)
         if (isBlank(c) || c == u'(' || c == u')')
@@ -328,9 +382,9 @@ QString pictureCaption(const QString &path)
 }
 
 // Splits a clip rectangle's value at its first three "," and the ")".
-QStringList clipParts(const QString &value)
+QList<QStringView> clipParts(QStringView value)
 {
-    QStringList parts;
+    QList<QStringView> parts;
     qsizetype from = 0;
     for (int i = 0; i < 3; ++i) {
         const qsizetype comma = value.indexOf(u',', from);
@@ -340,55 +394,129 @@ QStringList clipParts(const QString &value)
         from = comma + 1;
     }
     const qsizetype close = value.indexOf(u')', from);
-    parts.append(value.mid(from, close < 0 ? -1 : close - from));
+    parts.append(value.mid(from, close < 0 ? value.size() - from : close - from));
     return parts;
+}
+
+// ---------------------------------------------------------------------------
+// The steps of the pattern table, with their properties resolved once
+
+struct PropertyPattern
+{
+    int property = -1;
+    QString prefix; // what the value must start with ("RECT(", "URL(")
+};
+
+PropertyPattern resolve(const QString &pattern)
+{
+    const qsizetype colon = pattern.indexOf(u':');
+    if (colon <= 0)
+        return {};
+    return {propertyId(pattern.left(colon)), pattern.mid(colon + 1)};
+}
+
+// The patterns of a vocabulary table's declaration texts, row by row.
+template <typename Info, size_t N>
+std::array<PropertyPattern, N> resolveAll(const std::array<Info, N> &rows)
+{
+    std::array<PropertyPattern, N> out;
+    for (size_t i = 0; i < N; ++i)
+        out[i] = resolve(PatternOf(rows[i].declaration));
+    return out;
+}
+
+const PropertyPattern &lengthPattern(int row)
+{
+    static const auto table = resolveAll(LengthFields());
+    return table[row];
+}
+
+int groupProperty(int group)
+{
+    static const auto table = resolveAll(ButtonGroups());
+    return table[group].property;
+}
+
+int colorProperty(int pair)
+{
+    static const auto table = resolveAll(ColorPairs());
+    return table[pair].property;
+}
+
+// The value of a panel property's one movable declaration, taken out of the
+// text when accept agrees.
+ValueEndRazmer takeValue(WorkingText &work, const PropertyPattern &p,
+                         const std::function<bool(const ValueEndRazmer &)> &accept)
+{
+    const int index = work.movableIndex(p.property);
+    if (index < 0)
+        return {};
+    const QStringView value = work.items[index].value;
+    if (!startsWithUpperLatin(value, p.prefix))
+        return {};
+    ValueEndRazmer r = SplitValue(value.mid(p.prefix.size()).toString());
+    if (accept && !accept(r))
+        return {};
+    work.take(index);
+    return r;
+}
+
+bool takeLength(WorkingText &work, const PropertyPattern &p, LengthFieldState &field)
+{
+    const ValueEndRazmer r = takeValue(work, p, isExactLength);
+    if (!r.Found)
+        return false;
+    field.text = r.Number;
+    bool whole = false;
+    const int tag = r.Number.toInt(&whole);
+    if (whole)
+        field.tag = tag;
+    field.set = true;
+    field.unit = r.Unit.toLower();
+    return true;
 }
 
 void takeGroup(WorkingText &work, PanelState &state, int group)
 {
-    const ButtonGroupInfo &g = ButtonGroups()[group];
-    const QString pattern = PatternOf(g.declaration);
-    ValueEndRazmer r = TakeValue(work, pattern, [&](const ValueEndRazmer &v) {
-        const QString up = upperLatin(v.Value);
-        for (const ButtonInfo &b : g.buttons)
-            if (upperLatin(b.word) == up)
-                return true;
-        return false;
-    });
-    if (!r.Found)
+    const int index = work.movableIndex(groupProperty(group));
+    if (index < 0)
         return;
-    const QString up = upperLatin(r.Value);
-    for (int b = 0; b < g.buttons.size(); ++b)
-        if (upperLatin(g.buttons[b].word) == up)
+    const auto &buttons = ButtonGroups()[group].buttons;
+    for (int b = 0; b < buttons.size(); ++b) {
+        if (equalUpperLatin(buttons[b].word, work.items[index].value)) {
             state.down[group] = b;
+            work.take(index);
+            return;
+        }
+    }
 }
 
 void takeColor(WorkingText &work, PanelState &state, int pair)
 {
     const ColorPairInfo &info = ColorPairs()[pair];
-    const bool background = pair == BackGroundColorPair;
-    const ValueEndRazmer r =
-        TakeValue(work, PatternOf(info.declaration), [&](const ValueEndRazmer &v) {
-            const QString up = upperLatin(v.Value);
-            return (background && up == QLatin1String("TRANSPARENT")) || isExactColor(up);
-        });
     ColorPairState &c = state.colors[pair];
-    if (!r.Found) {
+    const int index = work.movableIndex(colorProperty(pair));
+    const QStringView value = index < 0 ? QStringView() : work.items[index].value;
+    if (index >= 0 && pair == BackGroundColorPair && equalUpperLatin(value, u"TRANSPARENT")) {
+        // The colour panel keeps the white ClearPanel gave it.
+        state.transparent = true;
+        work.take(index);
+        return;
+    }
+    const std::optional<ColorValue> color = index < 0 ? std::nullopt : exactColor(value);
+    if (!color) {
         c.color = *CssTextToColor(info.defaultName);
         return;
     }
-    const QString up = upperLatin(r.Value);
-    if (background && up == QLatin1String("TRANSPARENT")) {
-        state.transparent = true;
-        return;
-    }
     c.ticked = true;
-    c.color = *CssTextToColor(up);
+    c.color = *color;
+    work.take(index);
 }
 
 bool takePicture(WorkingText &work, PanelState &state)
 {
-    const ValueEndRazmer r = TakeValue(work, PatternOf(PictureDeclaration), isExactPicture);
+    static const PropertyPattern pattern = resolve(PatternOf(PictureDeclaration));
+    const ValueEndRazmer r = takeValue(work, pattern, isExactPicture);
     if (!r.Found)
         return false;
     state.picture.path = pictureOf(r.Value);
@@ -398,14 +526,24 @@ bool takePicture(WorkingText &work, PanelState &state)
     return true;
 }
 
+void takeClip(WorkingText &work, PanelState &state)
+{
+    static const PropertyPattern pattern = resolve(PatternOf(ClipDeclaration));
+    const ValueEndRazmer r =
+        takeValue(work, pattern, [](const ValueEndRazmer &v) { return ClipIsExact(v.Value); });
+    if (r.Found)
+        TakeClip(r.Value, state);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
 
 WorkingText JoinDeclarations(const QStringList &memoLines)
 {
-    const QString text = memoLines.join(u'\n');
     WorkingText work;
+    work.buffer_ = collapse(memoLines.join(u'\n'));
+    const QStringView text = work.buffer_;
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
@@ -413,22 +551,21 @@ WorkingText JoinDeclarations(const QStringList &memoLines)
             ++i;
             continue;
         }
+        DeclarationItem item;
         if (startsComment(text, i)) {
             const qsizetype end = skipComment(text, i);
-            const QString comment = text.mid(i, end - i);
+            item.text = text.mid(i, end - i);
             i = end;
-            if (isMarkerText(comment))
+            if (isMarkerLine(item.text.toString()))
                 continue;
-            DeclarationItem item;
             item.kind = DeclarationItem::Comment;
-            item.text = comment;
             work.items.append(item);
             continue;
         }
         const qsizetype start = i;
         qsizetype colon = -1;
         int depth = 0;
-        bool hasComment = false, hasEscape = false, hasBlock = false, closedByBrace = false;
+        bool hasComment = false, hasEscape = false, hasBlock = false;
         while (i < n) {
             const QChar c = text[i];
             if (c == u'\\') {
@@ -457,62 +594,92 @@ WorkingText JoinDeclarations(const QStringList &memoLines)
                 depth = qMax(0, depth - 1);
                 if (depth == 0) {
                     ++i;
-                    closedByBrace = true;
+                    item.closedByBrace = true;
                     break;
                 }
             } else if (c == u';' && depth == 0) {
                 break;
             } else if (c == u':' && depth == 0 && colon < 0 && !hasBlock) {
-                colon = i - start;
+                colon = i;
             }
             ++i;
         }
         i = qMin(i, n);
-        work.items.append(makeItem(text.mid(start, i - start), colon, hasComment, hasEscape,
-                                   hasBlock, closedByBrace));
-    }
-
-    for (int k = 0; k < work.items.size(); ++k) {
-        const DeclarationItem &item = work.items[k];
-        if (item.kind != DeclarationItem::Declaration)
-            continue;
-        work.byName_[item.upperName].append(k);
-        for (qsizetype dash = item.upperName.indexOf(u'-'); dash >= 0;
-             dash = item.upperName.indexOf(u'-', dash + 1))
-            work.bySuffix_[item.upperName.mid(dash + 1)].append(k);
+        const QStringView raw = text.mid(start, i - start);
+        const QStringView name =
+            colon < 0 ? QStringView() : trimBlanks(text.mid(start, colon - start));
+        if (colon >= 0 && !hasBlock && isPropertyName(name)) {
+            item.kind = DeclarationItem::Declaration;
+            item.name = name;
+            item.value = trimBlanks(text.mid(colon + 1, i - colon - 1));
+            item.movable = !hasComment && !hasEscape && !item.value.contains(u'!');
+            if (hasEscape) {
+                item.overlaps = ~quint64(0);
+            } else {
+                const NameInfo info = nameInfo(name);
+                item.property = info.property;
+                item.overlaps = info.overlaps;
+                item.tails = info.tails;
+            }
+        } else {
+            item.kind = DeclarationItem::Other;
+            item.text = trimBlanks(raw);
+            if (hasBlock || hasEscape)
+                item.overlaps = ~quint64(0);
+        }
+        work.items.append(item);
     }
     return work;
 }
 
 int WorkingText::movableIndex(const QString &property) const
 {
-    const auto found = byName_.constFind(property);
-    if (found == byName_.cend())
+    return movableIndex(propertyId(property));
+}
+
+int WorkingText::movableIndex(int property) const
+{
+    if (property < 0)
         return -1;
+    const quint64 bit = quint64(1) << property;
     int index = -1;
-    for (int k : *found) {
-        if (items[k].taken)
+    bool crossed = false;
+    for (int k = 0; k < items.size(); ++k) {
+        const DeclarationItem &item = items[k];
+        if (item.taken)
             continue;
-        if (index >= 0)
-            return -1; // the property stands twice: neither is taken
-        index = k;
+        if (item.property == property) {
+            if (index >= 0)
+                return -1; // the property stands twice: neither is taken
+            index = k;
+        } else if (index < 0 && ((item.overlaps | item.tails) & bit)) {
+            // The generated lines go first: nothing taken may jump over a
+            // remaining declaration that sets the same property. And only
+            // the first mention counts: the tail of a longer name still in
+            // the text hides a later real one.
+            crossed = true;
+        }
     }
-    if (index < 0 || !items[index].movable)
+    if (index < 0 || crossed || !items[index].movable)
         return -1;
-    // Only the first mention counts: the tail of a longer name still in the
-    // text hides a later real one.
-    const auto longer = bySuffix_.constFind(property);
-    if (longer != bySuffix_.cend())
-        for (int k : *longer)
-            if (k < index && !items[k].taken)
-                return -1;
-    // The generated lines go first: nothing taken may jump over a remaining
-    // declaration that sets the same property.
-    const quint64 bit = propertyBit(property);
-    for (int k = 0; k < index; ++k)
-        if (!items[k].taken && (items[k].overlaps & bit))
-            return -1;
     return index;
+}
+
+QString DeclarationItem::memoText() const
+{
+    switch (kind) {
+    case Declaration: {
+        QString out;
+        out.reserve(name.size() + value.size() + 2);
+        out.append(name).append(u':').append(value).append(u';');
+        return out;
+    }
+    case Other:
+        return closedByBrace ? text.toString() : text.toString() + u';';
+    case Comment:
+        break;
+    }
+    return text.toString();
 }
 
 bool WorkingText::isEmpty() const
@@ -526,24 +693,28 @@ bool WorkingText::isEmpty() const
 QStringList WorkingText::remainderLines() const
 {
     QStringList out;
-    for (const DeclarationItem &item : items)
-        if (!item.taken)
-            out.append(item.text.split(u'\n'));
+    for (const DeclarationItem &item : items) {
+        if (item.taken)
+            continue;
+        QString line = item.memoText();
+        if (line.contains(u'\n'))
+            out.append(line.split(u'\n'));
+        else
+            out.append(std::move(line));
+    }
     return out;
 }
 
 int TakePattern(WorkingText &work, const QString &pattern)
 {
-    const qsizetype colon = pattern.indexOf(u':');
-    if (colon <= 0)
-        return -1;
-    const int index = work.movableIndex(pattern.left(colon));
+    const PropertyPattern p = resolve(pattern);
+    const int index = work.movableIndex(p.property);
     if (index < 0)
         return -1;
-    const QString rest = pattern.mid(colon + 1);
-    const QString &value = work.items[index].upperValue;
-    const bool whole = rest.endsWith(u';');
-    if (whole ? value != rest.chopped(1) : !value.startsWith(rest))
+    const QStringView value = work.items[index].value;
+    const bool whole = p.prefix.endsWith(u';');
+    if (whole ? !equalUpperLatin(value, QStringView(p.prefix).chopped(1))
+              : !startsWithUpperLatin(value, p.prefix))
         return -1;
     work.take(index);
     return index;
@@ -552,77 +723,55 @@ int TakePattern(WorkingText &work, const QString &pattern)
 ValueEndRazmer TakeValue(WorkingText &work, const QString &pattern,
                          const std::function<bool(const ValueEndRazmer &)> &accept)
 {
-    const qsizetype colon = pattern.indexOf(u':');
-    if (colon <= 0)
-        return {};
-    const int index = work.movableIndex(pattern.left(colon));
-    if (index < 0)
-        return {};
-    const DeclarationItem &item = work.items[index];
-    const qsizetype prefix = pattern.size() - colon - 1;
-    if (!item.upperValue.startsWith(QStringView(pattern).mid(colon + 1)))
-        return {};
-    ValueEndRazmer r = SplitValue(item.value.mid(prefix));
-    if (accept && !accept(r))
-        return {};
-    work.take(index);
-    return r;
+    return takeValue(work, resolve(pattern), accept);
 }
 
 bool TakeLength(WorkingText &work, const QString &pattern, LengthFieldState &field)
 {
-    const ValueEndRazmer r = TakeValue(work, pattern, isExactLength);
-    if (!r.Found)
-        return false;
-    field.text = r.Number;
-    bool whole = false;
-    const int tag = r.Number.toInt(&whole);
-    if (whole)
-        field.tag = tag;
-    field.set = true;
-    field.unit = r.Unit.toLower();
-    return true;
+    return takeLength(work, resolve(pattern), field);
 }
 
 void TakeFont(WorkingText &work, PanelState &state, const QStringList &familyItems)
 {
-    const QString firstItem = FontCombos()[FontFamily].items.first();
-    auto families = [](const QString &value) {
+    static const PropertyPattern familyPattern = resolve(QStringLiteral("FONT-FAMILY:"));
+    static const PropertyPattern weightPattern = resolve(QStringLiteral("FONT-WEIGHT:"));
+    static const PropertyPattern sizePattern = resolve(QStringLiteral("FONT-SIZE:"));
+    const QString &firstItem = FontCombos()[FontFamily].items.first();
+    auto families = [](QStringView value) {
         const qsizetype comma = value.indexOf(u',');
         if (comma < 0)
-            return QStringList{value.trimmed()};
-        return QStringList{value.left(comma).trimmed(), value.mid(comma + 1).trimmed()};
+            return QList<QStringView>{trimBlanks(value)};
+        return QList<QStringView>{trimBlanks(value.left(comma)), trimBlanks(value.mid(comma + 1))};
     };
-    const ValueEndRazmer family =
-        TakeValue(work, QStringLiteral("FONT-FAMILY:"), [&](const ValueEndRazmer &r) {
-            for (const QString &f : families(r.Value))
-                if (f.isEmpty() || f == firstItem)
-                    return false;
-            return true;
-        });
+    const ValueEndRazmer family = takeValue(work, familyPattern, [&](const ValueEndRazmer &r) {
+        for (QStringView f : families(r.Value))
+            if (f.isEmpty() || f == firstItem)
+                return false;
+        return true;
+    });
     if (family.Found) {
-        const QStringList names = families(family.Value);
+        const QList<QStringView> names = families(family.Value);
         showInCombo(state.fonts[FontFamily], familyItems, names[0]);
         if (names.size() > 1)
             showInCombo(state.fonts[FontFamily2], familyItems, names[1]);
     }
 
     const QStringList &weights = FontCombos()[FontWeight].items;
-    const ValueEndRazmer weight =
-        TakeValue(work, QStringLiteral("FONT-WEIGHT:"),
-                  [&](const ValueEndRazmer &r) { return findItem(weights, r.Value) > 0; });
+    const ValueEndRazmer weight = takeValue(work, weightPattern, [&](const ValueEndRazmer &r) {
+        return findItem(weights, r.Value) > 0;
+    });
     if (weight.Found) {
         showInCombo(state.fonts[FontWeight], weights, weight.Value);
-        state.bold = upperLatin(weight.Value) == QLatin1String("BOLD");
+        state.bold = equalUpperLatin(weight.Value, u"BOLD");
     }
 
     const QStringList &sizes = FontCombos()[FontSize].items;
-    const ValueEndRazmer size =
-        TakeValue(work, QStringLiteral("FONT-SIZE:"), [](const ValueEndRazmer &r) {
-            return FontSizeKeywords().contains(upperLatin(r.Value)) || isExactLength(r);
-        });
+    auto isKeyword = [](const QString &value) { return findItem(FontSizeKeywords(), value) >= 0; };
+    const ValueEndRazmer size = takeValue(work, sizePattern, [&](const ValueEndRazmer &r) {
+        return isKeyword(r.Value) || isExactLength(r);
+    });
     if (size.Found) {
-        if (FontSizeKeywords().contains(upperLatin(size.Value))) {
+        if (isKeyword(size.Value)) {
             showInCombo(state.fonts[FontSize], sizes, size.Value.toLower());
             state.fontSizeUnit.clear();
         } else {
@@ -637,17 +786,17 @@ bool ClipIsExact(const QString &value)
     if (value.count(u',') != 3 || value.indexOf(u')') != value.size() - 1)
         return false;
     bool any = false;
-    for (const QString &raw : clipParts(value)) {
-        const QString part = raw.trimmed();
-        if (part.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0)
+    for (QStringView raw : clipParts(value)) {
+        const QStringView part = trimBlanks(raw);
+        if (equalUpperLatin(part, u"AUTO"))
             continue;
-        const ValueEndRazmer r = SplitValue(part);
+        const ValueEndRazmer r = SplitValue(part.toString());
         QString unit;
         for (QChar c : part)
             if (IsUnitLetter(c))
                 unit.append(c.toUpper());
         if (!IsWellFormedNumber(r.Number) || !IsKnownUnit(unit) ||
-            upperLatin(part) != r.Number + unit)
+            !equalUpperLatin(part, QString(r.Number + unit)))
             return false;
         any = true;
     }
@@ -657,10 +806,10 @@ bool ClipIsExact(const QString &value)
 void TakeClip(const QString &value, PanelState &state)
 {
     const int fields[4] = {ClipTop, ClipRight, ClipBottom, ClipLeft};
-    const QStringList parts = clipParts(value);
+    const QList<QStringView> parts = clipParts(value);
     for (int i = 0; i < 4 && i < parts.size(); ++i) {
-        const QString &part = parts[i];
-        if (upperLatin(part).contains(QLatin1String("AUTO")))
+        const QStringView part = parts[i];
+        if (upperLatin(part.toString()).contains(u"AUTO"))
             continue;
         LengthFieldState &f = state.lengths[fields[i]];
         f.text.clear();
@@ -717,8 +866,7 @@ PanelResult DeclarationsToPanel(const PanelState &previous, const QStringList &m
         case K::FontSizeDecl:
             break; // taken together with the family
         case K::Length:
-            TakeLength(work, PatternOf(LengthFields()[step.index].declaration),
-                       state.lengths[step.index]);
+            takeLength(work, lengthPattern(step.index), state.lengths[step.index]);
             break;
         case K::Group:
             // The picture's position, attachment and repeat are only looked
@@ -735,14 +883,9 @@ PanelResult DeclarationsToPanel(const PanelState &previous, const QStringList &m
         case K::Picture:
             picture = takePicture(work, state);
             break;
-        case K::Clip: {
-            const ValueEndRazmer r =
-                TakeValue(work, PatternOf(ClipDeclaration),
-                          [](const ValueEndRazmer &v) { return ClipIsExact(v.Value); });
-            if (r.Found)
-                TakeClip(r.Value, state);
+        case K::Clip:
+            takeClip(work, state);
             break;
-        }
         }
     }
     state.family2Enabled = state.fonts[FontFamily].set;

@@ -17,19 +17,26 @@ struct DeclarationItem
         Other
     };
     Kind kind = Other;
-    QString name;       // property as written (Declaration)
-    QString value;      // value as written, white space collapsed (Declaration)
-    QString upperName;  // name with a to z upper-cased
-    QString upperValue; // value with a to z upper-cased
-    QString text;       // the item as it goes back into the memo
+    // Views into the working text, white space collapsed.
+    QStringView name;           // property as written (Declaration)
+    QStringView value;          // value as written (Declaration)
+    QStringView text;           // the comment, or the other piece without its ";"
+    bool closedByBrace = false; // an other piece that ends a nested block
+    int property = -1;          // index among the properties the panel takes, or -1
     // False when the declaration holds a comment, "!" (an important flag) or
     // an escape: it cannot be written back from the panel as it stands.
     bool movable = false;
-    // A nested block or an escaped name may set anything: nothing taken may
-    // cross it.
-    bool blocksAll = false;
-    quint64 overlaps = 0; // bit per panel property this item's property sets too
+    // Bits of the panel properties this item sets as well (a shorthand, a
+    // longhand, a logical side); all bits for a nested block or an escape,
+    // which may set anything.
+    quint64 overlaps = 0;
+    // Bits of the panel properties whose name is the tail of this one's after
+    // a "-" ("COLOR" for "BORDER-TOP-COLOR").
+    quint64 tails = 0;
     bool taken = false;
+
+    // The item as it goes back into the memo below the marker.
+    QString memoText() const;
 };
 
 // The working text of the parser: the memo's declarations, comments and any
@@ -41,13 +48,15 @@ class WorkingText
 public:
     QList<DeclarationItem> items;
 
-    // Index of the one declaration of an upper-case property that may be
-    // taken, or -1. It may not be taken when the property stands more than
-    // once, when its first mention is the tail of a longer name still in the
-    // text (the "COLOR:" of "BORDER-TOP-COLOR:"), when it cannot be written
-    // back as it stands, or when moving it in front of the remainder would
-    // cross a declaration that sets the same or an overlapping property.
+    // Index of the one declaration of a panel property (upper case, such as
+    // "MARGIN-TOP") that may be taken, or -1. It may not be taken when the
+    // property stands more than once, when its first mention is the tail of a
+    // longer name still in the text (the "COLOR:" of "BORDER-TOP-COLOR:"),
+    // when it cannot be written back as it stands, or when moving it in front
+    // of the remainder would cross a declaration that sets the same or an
+    // overlapping property.
     int movableIndex(const QString &property) const;
+    int movableIndex(int property) const;
     void take(int index) { items[index].taken = true; }
 
     bool isEmpty() const;
@@ -56,8 +65,7 @@ public:
 
 private:
     friend WorkingText JoinDeclarations(const QStringList &);
-    QHash<QString, QList<int>> byName_;   // upper-case name -> items
-    QHash<QString, QList<int>> bySuffix_; // tail after any "-" -> items
+    QString buffer_; // the joined, collapsed text the items look into
 };
 
 // Joins the memo lines (a line break counts as white space, as it does in a
@@ -66,7 +74,8 @@ private:
 // line of the remainder is dropped wherever it stands.
 WorkingText JoinDeclarations(const QStringList &memoLines);
 
-// Takes the declaration a pattern names and returns its index, or -1.
+// Takes the declaration a pattern of a panel property names and returns its
+// index, or -1.
 // "TEXT-ALIGN:LEFT;" names a whole declaration, "MARGIN-TOP:" one with any
 // value, "CLIP:RECT(" one whose value starts so.
 int TakePattern(WorkingText &work, const QString &pattern);

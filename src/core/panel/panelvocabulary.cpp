@@ -146,7 +146,7 @@ const QList<UnitInfo> &Units()
     return units;
 }
 
-QString UnitLetters()
+const QString &UnitLetters()
 {
     static const QString letters = [] {
         QString out;

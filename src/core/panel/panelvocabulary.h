@@ -137,7 +137,7 @@ struct UnitInfo
 // The nine units and Z_off, in the order of the chooser table.
 const QList<UnitInfo> &Units();
 // "%" and the letters of the unit names, upper case: "%CEIMNPTX".
-QString UnitLetters();
+const QString &UnitLetters();
 inline const QString DefaultUnit = QStringLiteral("px");
 inline const QString UnitCancelCaption = QStringLiteral("Отмена");
 
