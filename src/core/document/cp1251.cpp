@@ -41,11 +41,18 @@ const std::array<unsigned char, 0x2123> &reverseTable()
 
 QString decodeCp1251(QByteArrayView bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
-    char16_t *d = reinterpret_cast<char16_t *>(out.data());
+    // Style sheets are mostly ASCII: widen everything at once (Latin-1 is
+    // the identity on bytes), then put right the few bytes above 0x7F.
+    QString out = QString::fromLatin1(bytes);
     const auto *s = reinterpret_cast<const unsigned char *>(bytes.data());
-    for (qsizetype i = 0, n = bytes.size(); i < n; ++i)
+    char16_t *d = nullptr;
+    for (qsizetype i = 0, n = bytes.size(); i < n; ++i) {
+        if (s[i] < 0x80)
+            continue;
+        if (!d)
+            d = reinterpret_cast<char16_t *>(out.data());
         d[i] = toUnicode(s[i]);
+    }
     return out;
 }
 

@@ -87,14 +87,15 @@ QStringList splitLines(QStringView text, QString *firstLineEnd)
     qsizetype start = 0;
     const qsizetype n = text.size();
     firstLineEnd->clear();
+    const char16_t *d = reinterpret_cast<const char16_t *>(text.utf16());
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
+        const char16_t c = d[i];
+        if (c > u'\r' || (c != u'\r' && c != u'\n'))
             continue;
         lines.append(text.mid(start, i - start).toString());
-        const bool crlf = c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n';
+        const bool crlf = c == u'\r' && i + 1 < n && d[i + 1] == u'\n';
         if (firstLineEnd->isEmpty())
-            *firstLineEnd = crlf ? QStringLiteral("\r\n") : QString(c);
+            *firstLineEnd = crlf ? QStringLiteral("\r\n") : QString(QChar(c));
         if (crlf)
             ++i;
         start = i + 1;
