@@ -27,7 +27,7 @@ const QString SideHint = QStringLiteral("Параметры отступов к�
 
 LengthFieldInfo field(const QString &name, const QString &place, const QString &box,
                       const QString &label, const QString &declaration, const QString &hint = {},
-                      const QString &upDownHint = {})
+                      const QString &upDownHint = {}, const QString &labelHint = {})
 {
     return {name,
             name + QStringLiteral("UpDown"),
@@ -37,7 +37,8 @@ LengthFieldInfo field(const QString &name, const QString &place, const QString &
             label,
             declaration,
             hint,
-            upDownHint};
+            upDownHint,
+            labelHint};
 }
 
 LengthFieldInfo toolField(const QString &name, const QString &declaration, const QString &shortHint)
@@ -80,21 +81,22 @@ const std::array<LengthFieldInfo, LengthFieldCount> &LengthFields()
               QStringLiteral(" Border-width: "), QStringLiteral("Толщина границ"),
               QStringLiteral("Толщина границ")),
         field(QStringLiteral("ClipTop"), PageBlock, BoxClip, QStringLiteral("Сверху"),
-              ClipDeclaration, ClipHint, ClipHint),
+              ClipDeclaration, ClipHint, ClipHint, ClipHint),
         field(QStringLiteral("ClipBottom"), PageBlock, BoxClip, QStringLiteral("Снизу"),
-              ClipDeclaration, ClipHint, QStringLiteral("Параметры обрезки от края блока")),
+              ClipDeclaration, ClipHint, QStringLiteral("Параметры обрезки от края блока"),
+              ClipHint),
         field(QStringLiteral("ClipLeft"), PageBlock, BoxClip, QStringLiteral("Слева"),
-              ClipDeclaration, ClipHint, ClipHint),
+              ClipDeclaration, ClipHint, ClipHint, ClipHint),
         field(QStringLiteral("ClipRight"), PageBlock, BoxClip, QStringLiteral("Справа"),
-              ClipDeclaration, ClipHint, ClipHint),
+              ClipDeclaration, ClipHint, ClipHint, ClipHint),
         field(QStringLiteral("BlockTop"), PagePosition, BoxSize, QStringLiteral("Сверху"),
-              QStringLiteral(" Top: ")),
+              QStringLiteral(" Top: "), {}, {}, SideHint),
         field(QStringLiteral("BlockBottom"), PagePosition, BoxSize, QStringLiteral("Снизу"),
-              QStringLiteral(" Bottom: ")),
+              QStringLiteral(" Bottom: "), {}, {}, SideHint),
         field(QStringLiteral("BlockLeft"), PagePosition, BoxSize, QStringLiteral("Слева"),
-              QStringLiteral(" Left: ")),
+              QStringLiteral(" Left: "), {}, {}, SideHint),
         field(QStringLiteral("BlockRight"), PagePosition, BoxSize, QStringLiteral("Справа"),
-              QStringLiteral(" Right: ")),
+              QStringLiteral(" Right: "), {}, {}, SideHint),
         field(QStringLiteral("BlockHeight"), PagePosition, BoxSize, QStringLiteral("Высота"),
               QStringLiteral(" Height: "), QStringLiteral("Высота блока"),
               QStringLiteral("Высота блока")),
@@ -502,8 +504,6 @@ const QList<ControlInfo> &PanelControls()
              {},
              QStringLiteral("Полужирный|Полужирное начертание шрифт    (Font-weight: bold;)")});
         for (const LengthFieldInfo &r : LengthFields()) {
-            // The side labels of the position box carry the box's hint; the
-            // margin and padding fields have none of their own.
             out.append({r.edit, ControlKind::LengthEdit, r.place, r.box, {}, r.hint});
             out.append({r.upDown, ControlKind::UpDown, r.place, r.box, {}, r.upDownHint});
             out.append({r.unitButton, ControlKind::UnitButton, r.place, r.box, DefaultUnit, {}});

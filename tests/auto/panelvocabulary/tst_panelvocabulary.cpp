@@ -49,6 +49,11 @@ void tst_PanelVocabulary::lengthFieldsAndUnitButtons()
         QCOMPARE(LengthRowOf(rows[i].upDown), i);
         QCOMPARE(LengthRowOf(rows[i].unitButton), i);
     }
+    QCOMPARE(rows[BlockTop].label, QString("Сверху"));
+    QCOMPARE(rows[BlockTop].labelHint, QString("Параметры отступов края блока от контейнера"));
+    QCOMPARE(rows[ClipLeft].labelHint, QString("Параметры вырезания клипа из контента блока"));
+    QCOMPARE(rows[MarginTop].labelHint, QString());
+    QCOMPARE(rows[BlockWidth].label, QString("Ширина"));
     const QStringList units = UnitButtons();
     QCOMPARE(units.size(), 24);
     QCOMPARE(units.last(), QString("Font_Size_"));
