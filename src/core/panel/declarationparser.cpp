@@ -737,8 +737,18 @@ void TakeFont(WorkingText &work, PanelState &state, const QStringList &familyIte
     static const PropertyPattern weightPattern = resolve(QStringLiteral("FONT-WEIGHT:"));
     static const PropertyPattern sizePattern = resolve(QStringLiteral("FONT-SIZE:"));
     const QString &firstItem = FontCombos()[FontFamily].items.first();
+    // The first family and the rest. A comma inside a quoted name does not
+    // split: the generator would put a blank after it and rename the font.
     auto families = [](QStringView value) {
-        const qsizetype comma = value.indexOf(u',');
+        qsizetype comma = -1;
+        for (qsizetype i = 0; i < value.size() && comma < 0;) {
+            if (value[i] == u'"' || value[i] == u'\'')
+                i = skipString(value, i);
+            else if (value[i] == u',')
+                comma = i;
+            else
+                ++i;
+        }
         if (comma < 0)
             return QList<QStringView>{trimBlanks(value)};
         return QList<QStringView>{trimBlanks(value.left(comma)), trimBlanks(value.mid(comma + 1))};

@@ -144,6 +144,9 @@ void tst_Parser::memoLines_data()
     QTest::newRow("transparent background") << QStringList{"background-color: Transparent"}
                                             << QStringList{"; BackGround-color: transparent;"};
     QTest::newRow("short hex colour") << QStringList{"color: #f00"} << QStringList{"; color: RED;"};
+    QTest::newRow("comma inside a quoted family name")
+        << QStringList{"font-family: \"Foo,Bar\",serif"}
+        << QStringList{"; Font-Family: \"Foo,Bar\", serif;"};
     QTest::newRow("groups in emission order")
         << QStringList{"float: right; display: list-item; text-decoration: NONE"}
         << QStringList{"; Text-decoration: none;", "; Display: list-item;", "; Float: right;"};
