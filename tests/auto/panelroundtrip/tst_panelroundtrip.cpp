@@ -297,6 +297,7 @@ private slots:
     void realSheets_data();
     void realSheets();
     void generatedTextIsAFixedPoint();
+    void randomStyles();
 };
 
 void tst_PanelRoundTrip::realSheets_data()
@@ -370,6 +371,81 @@ void tst_PanelRoundTrip::generatedTextIsAFixedPoint()
         QCOMPARE(PanelToDeclarations(again, {}), lines);
         QCOMPARE(DeclarationsToPanel(PanelState(), r.lines, Fonts).state, r.state);
     }
+}
+
+void tst_PanelRoundTrip::randomStyles()
+{
+    // Declarations the panel takes, ones it must leave, and the shorthands,
+    // doubles and comments that decide between the two, in random orders.
+    const QStringList pool = {"margin-top: 5px",
+                              "margin: 0 auto",
+                              "margin-top: 1.2rem",
+                              "MARGIN-LEFT: 2EM",
+                              "padding: 1px",
+                              "padding-bottom: 0",
+                              "border: 1px solid",
+                              "border-color: red",
+                              "border-top-color: #0f0",
+                              "border-width: thin",
+                              "border-width: 3px",
+                              "border-style: dashed",
+                              "font: 12px/1.5 serif",
+                              "font-weight: bold",
+                              "font-size: Small",
+                              "font-family: Arial, 'Segoe UI', sans-serif",
+                              "line-height: normal",
+                              "line-height: 1.5",
+                              "color: lime",
+                              "color: rgba(0,0,0,.5)",
+                              "color: #ABC",
+                              "background: #fff url(x.png)",
+                              "background-color: transparent",
+                              "background-image: url(Img/A.gif)",
+                              "background-repeat: no-repeat",
+                              "background-position: left top",
+                              "text-align: center",
+                              "text-align: left",
+                              "text-decoration: underline dotted",
+                              "display: none",
+                              "display: flex",
+                              "overflow: hidden",
+                              "overflow-x: auto",
+                              "clip: rect(1px, auto, 2px, auto)",
+                              "top: 0",
+                              "inset: 0",
+                              "width: 50%",
+                              "width: calc(100% - 1px)",
+                              "height: 10px !important",
+                              "/* note: color: red; */",
+                              "all: inherit",
+                              "-webkit-text-decoration: none",
+                              "content: \"a;b: c\"",
+                              "zoom: 1",
+                              "vertical-align: TOP",
+                              "float: right",
+                              "position: absolute",
+                              "visibility: hidden"};
+    QRandomGenerator rng(7);
+    Stats stats;
+    for (int round = 0; round < 400; ++round) {
+        QStringList memo;
+        const int count = 1 + rng.bounded(12);
+        for (int i = 0; i < count; ++i) {
+            const QString d = pool[rng.bounded(pool.size())];
+            // Several declarations on one line, or one a line, the last
+            // sometimes without its ";".
+            if (!memo.isEmpty() && rng.bounded(2))
+                memo.last() += ' ' + d + ';';
+            else
+                memo.append(d + ';');
+        }
+        if (rng.bounded(3) == 0)
+            memo.last().chop(1);
+        checkStyle("round " + QString::number(round) + ": " + memo.join(' '), memo, stats);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    qInfo("%d declarations, %d shown in the panel", stats.declarations, stats.taken);
 }
 
 QTEST_GUILESS_MAIN(tst_PanelRoundTrip)
