@@ -319,10 +319,12 @@ bool startsWithUpperLatin(QStringView text, QStringView prefix)
 // ---------------------------------------------------------------------------
 // What the panel can show and write back exactly
 
+// The value is its number followed by a unit of the chooser, nothing else.
 bool isExactLength(const ValueEndRazmer &r)
 {
-    return IsWellFormedNumber(r.Number) && IsKnownUnit(r.Unit) &&
-           equalUpperLatin(r.Value, QString(r.Number + r.Unit));
+    return r.Value.size() == r.Number.size() + r.Unit.size() && r.Value.startsWith(r.Number) &&
+           equalUpperLatin(QStringView(r.Value).mid(r.Number.size()), r.Unit) &&
+           IsWellFormedNumber(r.Number) && IsKnownUnit(r.Unit);
 }
 
 // A colour the panel writes back as the same colour: a name of the table or
