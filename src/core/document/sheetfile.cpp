@@ -73,8 +73,8 @@ bool isValidUtf8(const QByteArray &bytes, bool *hasNonAscii)
             cp = (cp << 6) | (p[i + k] & 0x3F);
         }
         // Overlong forms, surrogates and values past the last code point.
-        if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) || (extra == 3 && cp < 0x10000)
-            || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+        if ((extra == 1 && cp < 0x80) || (extra == 2 && cp < 0x800) ||
+            (extra == 3 && cp < 0x10000) || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
             return false;
         i += extra + 1;
     }
@@ -118,9 +118,13 @@ DecodedText decodeSheetBytes(const QByteArray &input)
         const bool le = bytes.startsWith("\xFF\xFE");
         f.encoding = le ? TextFormat::Encoding::Utf16LE : TextFormat::Encoding::Utf16BE;
         f.bom = true;
-        QStringDecoder dec(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        // Our own slice drops the mark; a second one is text and stays.
+        QStringDecoder dec(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                           QStringDecoder::Flag::ConvertInitialBom);
         text = dec.decode(QByteArrayView(bytes).sliced(2));
-        if (dec.hasError()) {
+        // An odd last byte is half a character: the decoder keeps it back
+        // silently, and the next save would drop it.
+        if (dec.hasError() || bytes.size() % 2 != 0) {
             out.error = QStringLiteral("Файл повреждён: неверная последовательность UTF-16.");
             return out;
         }
@@ -128,7 +132,8 @@ DecodedText decodeSheetBytes(const QByteArray &input)
         if (nul >= 0) {
             for (qsizetype i = nul; i < text.size(); ++i)
                 if (!text.at(i).isNull()) {
-                    out.error = QStringLiteral("Файл не является текстовым (содержит нулевые символы).");
+                    out.error =
+                        QStringLiteral("Файл не является текстовым (содержит нулевые символы).");
                     return out;
                 }
             text.truncate(nul);
@@ -147,9 +152,18 @@ DecodedText decodeSheetBytes(const QByteArray &input)
         }
         bool nonAscii = false;
         if (bytes.startsWith("\xEF\xBB\xBF")) {
+            // Bytes that are no UTF-8 would come back as replacement
+            // characters and be lost at the next save.
+            bool unused;
+            if (!isValidUtf8(bytes, &unused)) {
+                out.error = QStringLiteral("Файл повреждён: неверная последовательность UTF-8.");
+                return out;
+            }
             f.encoding = TextFormat::Encoding::Utf8;
             f.bom = true;
-            text = QString::fromUtf8(QByteArrayView(bytes).sliced(3));
+            // QString::fromUtf8 would drop a second mark as well.
+            QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+            text = dec.decode(QByteArrayView(bytes).sliced(3));
         } else if (isValidUtf8(bytes, &nonAscii) && nonAscii) {
             f.encoding = TextFormat::Encoding::Utf8;
             text = QString::fromUtf8(bytes);

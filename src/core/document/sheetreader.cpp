@@ -54,7 +54,11 @@ public:
     }
 
 private:
-    enum class Mode { Prelude, Body };
+    enum class Mode
+    {
+        Prelude,
+        Body
+    };
 
     // Comment and string scanning shared by prelude and body. Returns the
     // index after what was consumed, or -1 when c starts nothing special.
@@ -119,16 +123,24 @@ private:
             appendSelector(QStringView(text).mid(i, 2));
             return i + 2;
         }
-        if (c == u'\t') {
+        // A control character leaves a blank, so that what stood around it
+        // does not fuse ("/" and "*" into a comment mark).
+        if (c == u'\t' || c.unicode() < 32 || c.unicode() == 0x7F) {
             appendSelector(u" ");
+            return i + 1;
+        }
+        // A slash that opens no comment ("url(css/base.css)") and a backslash
+        // at the end of a line are selector text like any other.
+        if (c == u'/' || c == u'\\') {
+            appendSelector(QStringView(text).mid(i, 1));
             return i + 1;
         }
         // A run of ordinary characters goes in at once.
         qsizetype j = i;
         while (j < text.size()) {
             const char16_t u = text.at(j).unicode();
-            if (u < 32 || u == 0x7F || u == u'/' || u == u'{' || u == u'"' || u == u'\''
-                || u == u'\\')
+            if (u < 32 || u == 0x7F || u == u'/' || u == u'{' || u == u'"' || u == u'\'' ||
+                u == u'\\')
                 break;
             ++j;
         }
@@ -142,8 +154,8 @@ private:
         if (s.isEmpty())
             return;
         if (m_pendingBreak && !s.at(0).isSpace()) {
-            if (!m_selector.isEmpty() && !m_selector.back().isSpace()
-                && !joinsWithoutBlank(m_selector.back(), s.at(0)))
+            if (!m_selector.isEmpty() && !m_selector.back().isSpace() &&
+                !joinsWithoutBlank(m_selector.back(), s.at(0)))
                 m_selector += u' ';
             m_pendingBreak = false;
         }
@@ -237,8 +249,9 @@ private:
             style.declarations = blockLines(at);
         } else {
             if (at >= 0)
-                takeSegment(QStringView(m_lines.at(m_line)).mid(m_segmentStart, at - m_segmentStart),
-                            false);
+                takeSegment(
+                    QStringView(m_lines.at(m_line)).mid(m_segmentStart, at - m_segmentStart),
+                    false);
             style.declarations = std::move(m_decl);
         }
         m_decl.clear();

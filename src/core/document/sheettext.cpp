@@ -38,7 +38,59 @@ QStringList HMassiv::names() const
     return out;
 }
 
+void BodyScan::scan(QStringView line)
+{
+    QChar quote = escapedBreak && stringsGoOn ? openQuote : QChar();
+    escapedBreak = false;
+    if (quote.isNull() && !inComment && !line.contains(u'/') && !line.contains(u'{') &&
+        !line.contains(u'}') && !line.contains(u'\\'))
+        return;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        const bool pairNext = i + 1 < line.size();
+        if (inComment) {
+            if (c == u'*' && pairNext && line[i + 1] == u'/') {
+                inComment = false;
+                ++i;
+            }
+        } else if (c == u'\\') {
+            escapedBreak = i + 1 == line.size() && !quote.isNull();
+            openQuote = quote;
+            ++i;
+        } else if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'') {
+            quote = c;
+        } else if (c == u'/' && pairNext && line[i + 1] == u'*') {
+            inComment = true;
+            ++i;
+        } else if (c == u'{') {
+            ++depth;
+        } else if (c == u'}' && depth > 0) {
+            --depth;
+        }
+    }
+}
+
 namespace {
+
+// Whether a quoted string is still open at the end of a selector (the
+// reader ends it at the line).
+bool quoteOpenAfter(QStringView text)
+{
+    QChar quote;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\\')
+            ++i;
+        else if (!quote.isNull() && c == quote)
+            quote = QChar();
+        else if (quote.isNull() && (c == u'"' || c == u'\''))
+            quote = c;
+    }
+    return !quote.isNull();
+}
 
 // Strips every leading "; " pair: the text form's repeated deletion of
 // CR LF ; blank amounts to this on each line after the first.
@@ -66,19 +118,32 @@ QStringList RebuildSheetLines(const HMassiv &table, QList<StyleSpan> *spans)
 
     auto add = [&out](const QString &line) {
         if (isMarkerLine(line))
-            return;
+            return false;
         out.append(out.isEmpty() ? line : stripSemicolonBlank(line));
+        return true;
     };
 
     for (const StyleEntry &s : table.styles) {
         for (const QString &l : s.leading)
             add(l);
         StyleSpan span;
-        add(s.name + QStringLiteral(" {"));
+        // A quote the selector leaves open would hide the brace after it.
+        if (quoteOpenAfter(s.name)) {
+            add(s.name);
+            out.append(QStringLiteral("{"));
+        } else {
+            add(s.name + QStringLiteral(" {"));
+        }
         span.openLine = int(out.size()) - 1;
         span.openCol = int(out.last().size()) - 1;
+        BodyScan open;
         for (const QString &l : s.declarations)
-            add(l);
+            if (add(l))
+                open.scan(out.last());
+        if (open.inComment)
+            out.append(QStringLiteral("*/"));
+        for (int k = 0; k < open.depth; ++k)
+            out.append(QStringLiteral("}"));
         span.closeLine = int(out.size());
         span.closeCol = 0;
         out.append(QStringLiteral("}"));

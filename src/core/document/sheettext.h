@@ -17,8 +17,8 @@ bool isMarkerLine(const QString &line);
 // One style of the sheet.
 struct StyleEntry
 {
-    QString name;              // the selector, as shown in the style list
-    QStringList declarations;  // the declaration lines
+    QString name;             // the selector, as shown in the style list
+    QStringList declarations; // the declaration lines
     // Comments (and other text that is no selector) that stood between the
     // previous rule and this one's selector; written back before the selector.
     QStringList leading;
@@ -55,8 +55,29 @@ struct StyleSpan
     int closeCol = 0;
 };
 
+// What a style body's lines leave open, scanned as the reader scans a body:
+// quoted strings end at their line and a backslash escapes the next
+// character.
+struct BodyScan
+{
+    bool inComment = false;
+    int depth = 0; // nested blocks opened and not closed
+    // The line ended in a quoted string with a backslash, which the
+    // declaration parser takes for a string going on in the next line.
+    bool escapedBreak = false;
+    // Read the next line as the parser does: inside that string.
+    bool stringsGoOn = false;
+    QChar openQuote;
+
+    // Moves the state over one line.
+    void scan(QStringView line);
+};
+
 // Writes the table as sheet lines: leading lines, "selector {", the
-// declaration lines, "}" for every style, then the trailing lines. Marker
+// declaration lines, "}" for every style, then the trailing lines. A body
+// whose lines leave a comment or a nested block open gets a "*/" line and a
+// "}" for each block before its own "}", which would otherwise not close it
+// and the styles after it would be read into it. Marker
 // lines are dropped and every line but the first loses its leading "; "
 // prefixes. When spans is given it receives each style's line range.
 QStringList RebuildSheetLines(const HMassiv &table, QList<StyleSpan> *spans = nullptr);

@@ -15,6 +15,9 @@ public:
 
     Line &append(QStringView text)
     {
+        // An empty view may have no data at all, which memcpy must not get.
+        if (text.isEmpty())
+            return *this;
         reserve(text.size());
         std::memcpy(data_ + size_, text.data(), size_t(text.size()) * sizeof(QChar));
         size_ += text.size();
@@ -164,7 +167,18 @@ QStringList PanelToDeclarations(PanelState &state, const QStringList &memoLines)
 
     QStringList out = GeneratedLines(state);
     out.reserve(out.size() + memoLines.size());
+    BodyScan comment;
+    comment.stringsGoOn = true;
     for (const QString &line : memoLines) {
+        // The lines a comment or a continued string spans are its text: they
+        // stay as they stand, empty or starting with ";", or the text would
+        // change with every click.
+        const bool continuesText = comment.inComment || comment.escapedBreak;
+        comment.scan(line);
+        if (continuesText) {
+            out.append(line);
+            continue;
+        }
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         out.append(line.startsWith(QLatin1String("  ")) ? line : QStringLiteral("  ") + line);

@@ -220,30 +220,72 @@ QStringView trimBlanks(QStringView v)
 
 // Index just past a quoted string that starts at i. Like a browser, an
 // unescaped line break ends the string.
-qsizetype skipString(QStringView text, qsizetype i)
+qsizetype skipString(QStringView text, qsizetype i, bool *closed = nullptr)
 {
     const QChar quote = text[i];
+    if (closed)
+        *closed = false;
     for (++i; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == u'\\')
+        if (c == u'\\') {
             ++i;
-        else if (c == quote)
+        } else if (c == quote) {
+            if (closed)
+                *closed = true;
             return i + 1;
-        else if (c == u'\n')
+        } else if (c == u'\n') {
             return i;
+        }
     }
     return text.size();
 }
 
-qsizetype skipComment(QStringView text, qsizetype i)
+qsizetype skipComment(QStringView text, qsizetype i, bool *closed = nullptr)
 {
     const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
+    if (closed)
+        *closed = end >= 0;
     return end < 0 ? text.size() : end + 2;
 }
 
 bool startsComment(QStringView text, qsizetype i)
 {
     return text[i] == u'/' && i + 1 < text.size() && text[i + 1] == u'*';
+}
+
+// Whether a piece read on its own ends outside any bracket, block, string,
+// comment and escape, so that a ";" after it ends it.
+bool endsClean(QStringView piece)
+{
+    int depth = 0;
+    for (qsizetype i = 0; i < piece.size();) {
+        const QChar c = piece[i];
+        bool closed = true;
+        if (c == u'\\') {
+            if (i + 1 >= piece.size())
+                return false;
+            i += 2;
+            continue;
+        }
+        if (c == u'"' || c == u'\'') {
+            i = skipString(piece, i, &closed);
+            if (!closed && i >= piece.size())
+                return false;
+            continue;
+        }
+        if (startsComment(piece, i)) {
+            i = skipComment(piece, i, &closed);
+            if (!closed)
+                return false;
+            continue;
+        }
+        if (c == u'(' || c == u'[' || c == u'{')
+            ++depth;
+        else if (c == u')' || c == u']' || c == u'}')
+            depth = qMax(0, depth - 1);
+        ++i;
+    }
+    return depth == 0;
 }
 
 // Collapses runs of white space to one blank and trims, leaving quoted
@@ -267,14 +309,25 @@ QString collapse(QStringView text)
             dst[o++] = u' ';
         pendingBlank = false;
         qsizetype end = i + 1;
+        bool closed = true;
         if (c == u'"' || c == u'\'')
-            end = skipString(text, i);
+            end = skipString(text, i, &closed);
         else if (startsComment(text, i))
             end = skipComment(text, i);
         else if (c == u'\\')
             end = qMin(i + 2, n);
         while (i < end)
             dst[o++] = src[i++];
+        // A string left open ends at its line. The line break stays, or the
+        // memo written back would join the lines and let the string run on.
+        if (!closed && i < n && src[i] == u'\n')
+            dst[o++] = src[i++];
+        // After a line break that stays (that one, or an escaped one) the
+        // blanks are the memo's indentation, which the generator adds.
+        if (o > 0 && dst[o - 1] == u'\n' && c != u'/') {
+            while (i < n && isBlank(src[i]))
+                ++i;
+        }
     }
     out.truncate(o);
     return out;
@@ -555,8 +608,14 @@ WorkingText JoinDeclarations(const QStringList &memoLines)
         }
         DeclarationItem item;
         if (startsComment(text, i)) {
-            const qsizetype end = skipComment(text, i);
+            bool closed;
+            const qsizetype end = skipComment(text, i, &closed);
             item.text = text.mid(i, end - i);
+            // A comment left open runs to the end of the memo; the line
+            // breaks it ends with are the memo's, not its text, or each
+            // round through the panel would add one.
+            while (!closed && item.text.size() > 2 && item.text.back().isSpace())
+                item.text.chop(1);
             i = end;
             if (isMarkerLine(item.text.toString()))
                 continue;
@@ -600,6 +659,7 @@ WorkingText JoinDeclarations(const QStringList &memoLines)
                     break;
                 }
             } else if (c == u';' && depth == 0) {
+                item.terminated = true;
                 break;
             } else if (c == u':' && depth == 0 && colon < 0 && !hasBlock) {
                 colon = i;
@@ -614,7 +674,10 @@ WorkingText JoinDeclarations(const QStringList &memoLines)
             item.kind = DeclarationItem::Declaration;
             item.name = name;
             item.value = trimBlanks(text.mid(colon + 1, i - colon - 1));
-            item.movable = !hasComment && !hasEscape && !item.value.contains(u'!');
+            // A value left open (a bracket, a string) would swallow the ";"
+            // the generator writes after it.
+            item.movable =
+                !hasComment && !hasEscape && !item.value.contains(u'!') && endsClean(item.value);
             if (hasEscape) {
                 item.overlaps = ~quint64(0);
             } else {
@@ -669,19 +732,29 @@ int WorkingText::movableIndex(int property) const
 
 QString DeclarationItem::memoText() const
 {
+    QString out;
     switch (kind) {
-    case Declaration: {
-        QString out;
+    case Declaration:
         out.reserve(name.size() + value.size() + 2);
-        out.append(name).append(u':').append(value).append(u';');
-        return out;
-    }
-    case Other:
-        return closedByBrace ? text.toString() : text.toString() + u';';
-    case Comment:
+        out.append(name).append(u':').append(value);
         break;
+    case Other:
+        out = text.toString();
+        if (closedByBrace)
+            return out;
+        break;
+    case Comment:
+        return text.toString();
     }
-    return text.toString();
+    // The ";" must end the piece when read again, not fall inside it and
+    // pile up with every round through the panel. A string or escape left
+    // open ends at the line; an open bracket or comment runs to the end,
+    // where the piece needs no ";".
+    if (endsClean(out))
+        out.append(u';');
+    else if (terminated)
+        out.append(QLatin1String("\n;"));
+    return out;
 }
 
 bool WorkingText::isEmpty() const
@@ -699,10 +772,17 @@ QStringList WorkingText::remainderLines() const
         if (item.taken)
             continue;
         QString line = item.memoText();
-        if (line.contains(u'\n'))
-            out.append(line.split(u'\n'));
-        else
+        if (!line.contains(u'\n')) {
             out.append(std::move(line));
+            continue;
+        }
+        // The generator takes a memo line starting with ";" for one of its
+        // own and drops it, unless the line goes on a comment.
+        BodyScan scan;
+        for (const QString &l : line.split(u'\n')) {
+            out.append(!scan.inComment && l.startsWith(u';') ? u' ' + l : l);
+            scan.scan(l);
+        }
     }
     return out;
 }

@@ -22,7 +22,9 @@ struct DeclarationItem
     QStringView value;          // value as written (Declaration)
     QStringView text;           // the comment, or the other piece without its ";"
     bool closedByBrace = false; // an other piece that ends a nested block
-    int property = -1;          // index among the properties the panel takes, or -1
+    // The piece ended at a ";" (not at a brace or the end of the text).
+    bool terminated = false;
+    int property = -1; // index among the properties the panel takes, or -1
     // False when the declaration holds a comment, "!" (an important flag) or
     // an escape: it cannot be written back from the panel as it stands.
     bool movable = false;
