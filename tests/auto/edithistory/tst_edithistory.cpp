@@ -1,25 +1,9 @@
 #include "document/edithistory.h"
 #include "document/sheettext.h"
+#include "literalnormalise.h"
 
 #include <QRandomGenerator>
 #include <QTest>
-
-// The normalisation written literally: each step deletes its first match
-// until none is left.
-static QString literalNormalise(QString s)
-{
-    for (qsizetype i; (i = s.indexOf(UnsupportedMarker)) >= 0;)
-        s.remove(i, UnsupportedMarker.size());
-    for (qsizetype i; (i = s.indexOf(u' ')) >= 0;)
-        s.remove(i, 1);
-    for (qsizetype i; (i = s.indexOf(QLatin1String(";;"))) >= 0;)
-        s.remove(i, 1);
-    for (qsizetype i; (i = s.indexOf(u'\n')) >= 0;)
-        s.remove(i, 1);
-    for (qsizetype i; (i = s.indexOf(u'\r')) >= 0;)
-        s.remove(i, 1);
-    return s;
-}
 
 static QStringList sheet(int n, const QString &extra = {})
 {
