@@ -11,6 +11,8 @@ packages=(
   libgl-dev libbenchmark-dev
   qt6-qpa-plugins fonts-dejavu-core
   xvfb xauth
+  clang libclang-rt-14-dev
+  desktop-file-utils appstream file dpkg-dev
 )
 
 missing=()
