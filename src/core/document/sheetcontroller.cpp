@@ -21,7 +21,8 @@ QString leftoverBackupText()
         QStringLiteral("ДА-будет открыт запрошенный файл с последними изменениями"),
         QStringLiteral("НЕТ-файл будет восстановлен из обнаруженной начальной версии"),
         QStringLiteral("ОТМЕНА - прервать операцию"),
-    }.join(u'\n');
+    }
+        .join(u'\n');
 }
 
 bool isBasePageStyle(const QString &name)
@@ -45,9 +46,9 @@ void SheetController::setPanel(PanelPort *panel)
 
 QString SheetController::windowTitle() const
 {
-    return QStringLiteral("Quillmere 1.8 - ")
-           + (m_currentFileName.isEmpty() ? QStringLiteral("NoName.css")
-                                          : QDir::toNativeSeparators(m_currentFileName));
+    return QStringLiteral("Quillmere 1.8 - ") + (m_currentFileName.isEmpty()
+                                                     ? QStringLiteral("NoName.css")
+                                                     : QDir::toNativeSeparators(m_currentFileName));
 }
 
 void SheetController::setMemoLines(const QStringList &lines)
@@ -191,11 +192,11 @@ int SheetController::styleAtOffset(int offset) const
     return offset <= starts.at(s.closeLine) + s.closeCol ? found : -1;
 }
 
-void SheetController::replaceTable(const HMassiv &table, int selectedIndex)
+void SheetController::replaceTable(const HMassiv &table, int selectedIndex, int currentIndex)
 {
     m_table = table;
     m_selectedIndex = selectedIndex;
-    m_currentStyleIndex = -1;
+    m_currentStyleIndex = currentIndex < m_table.Count() ? currentIndex : -1;
     emitList();
 }
 
@@ -260,8 +261,8 @@ bool SheetController::putBackSavedState()
     } else if (!m_savedBytes.isNull() || QFileInfo::exists(backup)) {
         // The backup copy could not be kept up to date: the saved bytes in
         // memory are the truth.
-        if (!m_savedBytes.isNull()
-            && !writeFileAtomically(m_currentFileName, m_savedBytes, &error)) {
+        if (!m_savedBytes.isNull() &&
+            !writeFileAtomically(m_currentFileName, m_savedBytes, &error)) {
             reportError(error);
             return false;
         }
@@ -278,9 +279,10 @@ bool SheetController::AskSaveChanges()
     RebuildSheet();
     bool saved = false;
     if (hasUnsavedChanges()) {
-        switch (m_prompts ? m_prompts->askYesNoCancel(
-                                Caption, QStringLiteral("Текущий файл изменен. Сохранить изменения?"))
-                          : Prompts::Answer::Cancel) {
+        switch (m_prompts
+                    ? m_prompts->askYesNoCancel(
+                          Caption, QStringLiteral("Текущий файл изменен. Сохранить изменения?"))
+                    : Prompts::Answer::Cancel) {
         case Prompts::Answer::Yes:
             saved = SaveAction();
             if (!saved)
@@ -422,7 +424,8 @@ bool SheetController::SaveAsAction()
     }
     const QString target = QFileInfo(chosen).absoluteFilePath();
     if (QFileInfo::exists(target) && target != m_currentFileName) {
-        if (!m_prompts->askYesNo(Caption, QStringLiteral("Такой файл уже существует.Заменить его?"))) {
+        if (!m_prompts->askYesNo(Caption,
+                                 QStringLiteral("Такой файл уже существует.Заменить его?"))) {
             // Nothing was saved, so a close or open that asked for the save
             // must not go on.
             m_canProceed = false;
@@ -498,7 +501,8 @@ void SheetController::OpenLastFileCSS(const QStringList &arguments)
     QString path;
     QString name = QStringLiteral("BODY");
     if (m_settings && m_settings->keyExists(SettingsStore::Key::A)) {
-        path = m_settings->value(SettingsStore::Key::A, QStringLiteral("PathToLastFile")).toString();
+        path =
+            m_settings->value(SettingsStore::Key::A, QStringLiteral("PathToLastFile")).toString();
         name = m_settings->value(SettingsStore::Key::A, QStringLiteral("LastNameStyle")).toString();
     }
     if (!arguments.isEmpty() && QFileInfo(arguments.first()).isFile())

@@ -6,8 +6,8 @@
 #include "sheetfile.h"
 #include "sheettext.h"
 
-#include <QObject>
 #include <functional>
+#include <QObject>
 
 // The sheet document and the commands on it: selection of a style, rebuild
 // of the sheet text, new / open / save with the backup copy, undo and redo.
@@ -67,8 +67,10 @@ public:
     // The style whose braces hold the offset in the whole-sheet text, or -1.
     int styleAtOffset(int offset) const;
     // Replaces the whole table (style list commands, undo); the selection is
-    // set by the caller.
-    void replaceTable(const HMassiv &table, int selectedIndex);
+    // set by the caller. currentIndex is the slot the memo now belongs to, or
+    // -1 when the memo was already committed (or is to be dropped) and the
+    // next ListTagClick must not write it anywhere.
+    void replaceTable(const HMassiv &table, int selectedIndex, int currentIndex = -1);
 
     // --- files -----------------------------------------------------------
     void NewSheet();
