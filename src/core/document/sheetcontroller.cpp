@@ -170,25 +170,24 @@ int SheetController::caretAfterShow(int caretOffset) const
 
 int SheetController::styleAtOffset(int offset) const
 {
+    if (m_spans.isEmpty())
+        return -1;
     const QList<int> starts = lineStarts(m_sheetLines);
-    // Spans are in text order: find the last style opened before the offset.
+    // The style whose selector line starts last at or before the offset; a
+    // caret above the first selector belongs to the first style.
     int lo = 0;
     int hi = int(m_spans.size()) - 1;
-    int found = -1;
+    int found = 0;
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
-        const StyleSpan &s = m_spans.at(mid);
-        if (starts.at(s.openLine) + s.openCol < offset) {
+        if (starts.at(m_spans.at(mid).openLine) <= offset) {
             found = mid;
             lo = mid + 1;
         } else {
             hi = mid - 1;
         }
     }
-    if (found < 0)
-        return -1;
-    const StyleSpan &s = m_spans.at(found);
-    return offset <= starts.at(s.closeLine) + s.closeCol ? found : -1;
+    return found;
 }
 
 void SheetController::replaceTable(const HMassiv &table, int selectedIndex)

@@ -526,7 +526,8 @@ void tst_SheetDocument::caretRule()
     QCOMPARE(m_doc->caretAfterShow(2), close + 1);       // elsewhere: after the "}"
     QCOMPARE(m_doc->styleAtOffset(open + 2), 1);
     QCOMPARE(m_doc->styleAtOffset(int(text.indexOf(QStringLiteral("color")))), 0);
-    QCOMPARE(m_doc->styleAtOffset(2), -1); // on a selector, outside the braces
+    QCOMPARE(m_doc->styleAtOffset(2), 0); // on the first selector line
+    QCOMPARE(m_doc->styleAtOffset(open - 2), 1); // on the second one
 }
 
 QTEST_GUILESS_MAIN(tst_SheetDocument)
