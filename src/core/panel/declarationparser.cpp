@@ -707,6 +707,7 @@ bool WorkingText::isEmpty() const
 QStringList WorkingText::remainderLines() const
 {
     QStringList out;
+    out.reserve(items.size());
     for (const DeclarationItem &item : items) {
         if (item.taken)
             continue;
@@ -916,6 +917,7 @@ PanelResult DeclarationsToPanel(const PanelState &previous, const QStringList &m
 
     result.lines = GeneratedLines(state);
     if (!work.isEmpty()) {
+        result.lines.reserve(result.lines.size() + work.items.size() + 2);
         result.lines.append(UnsupportedMarker);
         result.lines.append(work.remainderLines());
         result.lines.append(QString());
