@@ -3,6 +3,8 @@
 #include "declarationgenerator.h"
 #include "document/sheettext.h"
 
+#include <QHash>
+
 #include <string>
 #include <string_view>
 #include <unordered_map>
