@@ -91,9 +91,9 @@ QStringList splitLines(QStringView text, QString *firstLineEnd)
     firstLineEnd->clear();
     qsizetype start = 0;
     while (start < n) {
-        const qsizetype lf = text.indexOf(u'\n', start);
+        const qsizetype lf = text.indexOf(QChar(u'\n'), start);
         const qsizetype segmentEnd = lf < 0 ? n : lf;
-        const qsizetype cr = text.sliced(start, segmentEnd - start).indexOf(u'\r');
+        const qsizetype cr = text.sliced(start, segmentEnd - start).indexOf(QChar(u'\r'));
         qsizetype lineEnd;
         qsizetype next;
         QString ending;
