@@ -561,6 +561,7 @@ WorkingText JoinDeclarations(const QStringList &memoLines)
     work.buffer_ = collapse(memoLines.join(u'\n'));
     const QStringView text = work.buffer_;
     const qsizetype n = text.size();
+    work.items.reserve(text.count(u';') + 2);
     qsizetype i = 0;
     while (i < n) {
         if (isBlank(text[i]) || text[i] == u';') {
