@@ -535,6 +535,44 @@ bool SheetController::writeWorkingCopy()
     return true;
 }
 
+// --- base page -------------------------------------------------------------
+
+bool SheetController::SaveHomePage(const QString &address)
+{
+    if (!m_prompts
+        || !m_prompts->askYesNo(QStringLiteral("LINK_HTML"),
+                                QStringLiteral("Сохранить путь к HTML в CSS?")))
+        return false;
+    int found = -1;
+    for (int i = 0; i < m_table.Count(); ++i)
+        if (isBasePageStyle(m_table.Names(i)))
+            found = i; // the last one counts
+    if (found < 0) {
+        RebuildSheet();
+        // The new style goes in front of the sheet, as if its text
+        // "LINK_HTML{LINK_HTML=address;}" had been written before the first
+        // line and the sheet read again; inserting it directly keeps an
+        // address with braces or quotes in it from spilling into the sheet.
+        StyleEntry style;
+        style.name = QStringLiteral("LINK_HTML");
+        style.declarations = {QStringLiteral("LINK_HTML=") + address + u';'};
+        m_table.styles.prepend(style);
+        m_selectedIndex = 0;
+        m_currentStyleIndex = -1;
+        emitList();
+        ListTagClick();
+    } else {
+        m_selectedIndex = found;
+        emit selectionChanged(found);
+        ListTagClick();
+        m_memoLines = {QStringLiteral("LINK_HTML=") + address};
+        emit memoChanged(m_memoLines);
+    }
+    RebuildSheet();
+    m_sheetModified = true;
+    return true;
+}
+
 // --- history ---------------------------------------------------------------
 
 void SheetController::loadSnapshot(const EditHistory::Entry &entry)

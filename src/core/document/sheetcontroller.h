@@ -90,6 +90,12 @@ public:
     // True when the sheet differs from its state at the last open or save.
     bool hasUnsavedChanges() const;
 
+    // --- base page -------------------------------------------------------
+    // Stores the address shown in the browser as the sheet's base page, in
+    // the LINK_HTML style (created first in the list when missing) after the
+    // user's Yes. True when the sheet was changed.
+    bool SaveHomePage(const QString &address);
+
     // --- history ---------------------------------------------------------
     void BackEditExecute();
     void ForeEditExecute();
