@@ -171,25 +171,24 @@ int SheetController::caretAfterShow(int caretOffset) const
 
 int SheetController::styleAtOffset(int offset) const
 {
+    if (m_spans.isEmpty())
+        return -1;
     const QList<int> starts = lineStarts(m_sheetLines);
-    // Spans are in text order: find the last style opened before the offset.
+    // The style whose selector line starts last at or before the offset; a
+    // caret above the first selector belongs to the first style.
     int lo = 0;
     int hi = int(m_spans.size()) - 1;
-    int found = -1;
+    int found = 0;
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
-        const StyleSpan &s = m_spans.at(mid);
-        if (starts.at(s.openLine) + s.openCol < offset) {
+        if (starts.at(m_spans.at(mid).openLine) <= offset) {
             found = mid;
             lo = mid + 1;
         } else {
             hi = mid - 1;
         }
     }
-    if (found < 0)
-        return -1;
-    const StyleSpan &s = m_spans.at(found);
-    return offset <= starts.at(s.closeLine) + s.closeCol ? found : -1;
+    return found;
 }
 
 void SheetController::replaceTable(const HMassiv &table, int selectedIndex, int currentIndex)
@@ -537,6 +536,44 @@ bool SheetController::writeWorkingCopy()
         emit statusMessage(error.section(u'\n', 0, 0));
         return false;
     }
+    return true;
+}
+
+// --- base page -------------------------------------------------------------
+
+bool SheetController::SaveHomePage(const QString &address)
+{
+    if (!m_prompts
+        || !m_prompts->askYesNo(QStringLiteral("LINK_HTML"),
+                                QStringLiteral("Сохранить путь к HTML в CSS?")))
+        return false;
+    int found = -1;
+    for (int i = 0; i < m_table.Count(); ++i)
+        if (isBasePageStyle(m_table.Names(i)))
+            found = i; // the last one counts
+    if (found < 0) {
+        RebuildSheet();
+        // The new style goes in front of the sheet, as if its text
+        // "LINK_HTML{LINK_HTML=address;}" had been written before the first
+        // line and the sheet read again; inserting it directly keeps an
+        // address with braces or quotes in it from spilling into the sheet.
+        StyleEntry style;
+        style.name = QStringLiteral("LINK_HTML");
+        style.declarations = {QStringLiteral("LINK_HTML=") + address + u';'};
+        m_table.styles.prepend(style);
+        m_selectedIndex = 0;
+        m_currentStyleIndex = -1;
+        emitList();
+        ListTagClick();
+    } else {
+        m_selectedIndex = found;
+        emit selectionChanged(found);
+        ListTagClick();
+        m_memoLines = {QStringLiteral("LINK_HTML=") + address};
+        emit memoChanged(m_memoLines);
+    }
+    RebuildSheet();
+    m_sheetModified = true;
     return true;
 }
 
