@@ -2,8 +2,6 @@
 #include "document/prompts.h"
 #include "document/sheetcontroller.h"
 #include "document/sheetfile.h"
-#include "document/sheetreader.h"
-#include "document/stylelist.h"
 #include "preview/previewpane.h"
 
 #include <QAction>
@@ -11,10 +9,6 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTabWidget>
-
-namespace {
-const QString BasePageStyle = QStringLiteral("LINK_HTML");
-}
 
 PreviewBinder::PreviewBinder(SheetController &sheet, Prompts *prompts, PreviewPane *pane,
                              QTabWidget *viewer, QPlainTextEdit *diskMemo, QObject *parent)
@@ -100,29 +94,5 @@ void PreviewBinder::GoNavigatorToLINK_HTMLExecute()
 
 void PreviewBinder::SaveHomePageExecute()
 {
-    if (!m_prompts ||
-        !m_prompts->askYesNo(BasePageStyle, QStringLiteral("Сохранить путь к HTML в CSS?")))
-        return;
-    const QString address = m_pane->locationText();
-    const int found =
-        StyleListRules::findLastCaseBlind(m_sheet.StyleTable().names(), BasePageStyle);
-    if (found < 0) {
-        // The new style goes in front of the first one and the sheet is read
-        // again, so it takes its place at the top of the list.
-        m_sheet.RebuildSheet();
-        QStringList lines = m_sheet.SheetLines();
-        const QString prefix =
-            QStringLiteral("LINK_HTML{LINK_HTML=") + address + QStringLiteral(";} ");
-        if (lines.isEmpty())
-            lines.append(prefix);
-        else
-            lines.first().prepend(prefix);
-        m_sheet.replaceTable(LoadSheetIntoTable(lines), 0);
-        m_sheet.ListTagClick();
-    } else {
-        m_sheet.selectStyle(found);
-        m_sheet.setMemoLines({QStringLiteral("LINK_HTML=") + address});
-    }
-    m_sheet.RebuildSheet();
-    m_sheet.setSheetModified(true);
+    m_sheet.SaveHomePage(m_pane->locationText());
 }
