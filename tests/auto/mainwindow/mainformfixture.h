@@ -8,7 +8,10 @@
 
 #include <memory>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QSettings>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,3 +75,23 @@ public:
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<TMainForm> form;
 };
+
+// Makes a tab of Viewer active the way the user does: a click on it.
+inline void clickTab(QTabWidget *viewer, int tab)
+{
+    QTabBar *bar = viewer->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+}
+
+// Types text at the end of a memo, as the user does.
+inline void typeInto(QPlainTextEdit *memo, const QString &text)
+{
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(memo, Qt::Key_Return);
+        QTest::keyClicks(memo, lines.at(i));
+    }
+}

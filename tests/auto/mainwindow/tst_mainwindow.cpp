@@ -28,26 +28,6 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Types text at the end of a memo, as the user does.
-void typeInto(QPlainTextEdit *memo, const QString &text)
-{
-    memo->setFocus();
-    memo->moveCursor(QTextCursor::End);
-    const QStringList lines = text.split(u'\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            QTest::keyClick(memo, Qt::Key_Return);
-        QTest::keyClicks(memo, lines.at(i));
-    }
-}
-
-// Makes a tab of Viewer active the way the user does: a click on it.
-void clickTab(QTabWidget *viewer, int tab)
-{
-    QTabBar *bar = viewer->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-}
-
 } // namespace
 
 class tst_MainWindow : public QObject

@@ -24,12 +24,6 @@ namespace {
 const QByteArray Sheet = "Body {\r\nx-a:1;\r\n}\r\nH1 {\r\nx-b:1;\r\n}\r\n"
                          "@media print {\r\n  p { x-c: 1; }\r\n}\r\nP {\r\nx-d:1;\r\n}\r\n";
 
-void clickTab(QTabWidget *viewer, int tab)
-{
-    QTabBar *bar = viewer->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
-}
-
 // Clicks a memo at a line and column, as the user does.
 void clickAt(QPlainTextEdit *memo, int line, int column)
 {
