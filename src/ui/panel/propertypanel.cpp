@@ -156,6 +156,16 @@ void PropertyPanel::applyChange()
         m_controller->ApplyPanelChange(true);
 }
 
+// Applying parses the style again from its declarations, which forgets what
+// an unticked or overridden control still holds; `keep` puts that back.
+void PropertyPanel::applyKeeping(const std::function<void(const PanelState &, PanelState &)> &keep)
+{
+    const PanelState before = m_model->state();
+    applyChange();
+    if (panelEnabled())
+        change([&](PanelState &s) { keep(before, s); });
+}
+
 void PropertyPanel::focusToZF()
 {
     if (m_zf) {
@@ -504,15 +514,17 @@ void PropertyPanel::FontOffOptionTimerTimer()
     FontOffOptionTimer->stop();
     if (!panelEnabled())
         return;
+    focusToZF();
+    regenerate();
+    applyChange();
+    // Applying parses the style again, which shows the size box's first
+    // item; a size that is off reads "Размер" in the end.
     change([](PanelState &s) {
         if (!s.fonts[FontSize].set) {
             s.fonts[FontSize].text = FontSizeOffText;
             s.fonts[FontSize].index = -1;
         }
     });
-    focusToZF();
-    regenerate();
-    applyChange();
 }
 
 void PropertyPanel::Font_Size_BoldClick(bool down)
@@ -556,14 +568,26 @@ void PropertyPanel::OpenColorPicker(int pair)
 void PropertyPanel::colorCheckClick(int pair, bool ticked)
 {
     change([&](PanelState &s) { s.colors[pair].ticked = ticked; });
-    AllMouseUp();
+    markModified();
+    regenerate();
+    // An unticked pair keeps its colour for the next tick.
+    applyKeeping([&](const PanelState &before, PanelState &s) {
+        if (!ticked)
+            s.colors[pair].color = before.colors[pair].color;
+    });
 }
 
 void PropertyPanel::BackGroundTransparentClick(bool ticked)
 {
-    // The colour pair's enabled state and visibility follow from the state.
+    // The colour pair's enabled state and visibility follow from the state;
+    // while the background is transparent the pair keeps its tick and colour.
     change([&](PanelState &s) { s.transparent = ticked; });
-    AllMouseUp();
+    markModified();
+    regenerate();
+    applyKeeping([&](const PanelState &before, PanelState &s) {
+        if (ticked)
+            s.colors[BackGroundColorPair] = before.colors[BackGroundColorPair];
+    });
 }
 
 void PropertyPanel::OpenBackGroundClick()
@@ -601,7 +625,17 @@ void PropertyPanel::BackGroundAttCheckClick(bool ticked)
 
 void PropertyPanel::BackGroundAttCheckMouseUp()
 {
-    applyChange();
+    // An unticked picture stays in its box and its buttons keep their
+    // states, greyed out, so that ticking it again restores all four
+    // declarations.
+    applyKeeping([](const PanelState &before, PanelState &s) {
+        if (before.picture.ticked)
+            return;
+        s.picture = before.picture;
+        for (int group = 0; group < ButtonGroupCount; ++group)
+            if (IsPictureGroup(group))
+                s.down[group] = before.down[group];
+    });
 }
 
 // --- hints -------------------------------------------------------------------

@@ -114,6 +114,7 @@ private:
     // PanelToDeclarations on the current memo; nothing while the panel is off.
     void regenerate();
     void applyChange();
+    void applyKeeping(const std::function<void(const PanelState &, PanelState &)> &keep);
     void focusToZF();
     void showCombo(int combo);
     void syncText(int row);
