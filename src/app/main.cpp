@@ -1,12 +1,33 @@
+#include "batch.h"
+#include "dialogs/tcolorform.h"
+#include "dialogs/tcreateselector.h"
+#include "document/settingsstore.h"
+#include "integration/taboutbox.h"
+#include "mainwindow/tmainform.h"
+#include "resources/quillmereicon.h"
+
 #include <QApplication>
-#include <QPlainTextEdit>
 
 int main(int argc, char *argv[])
 {
+    // Batch runs need no display and create no QApplication.
+    if (isBatchCommand(argc, argv))
+        return runBatch(argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmere V1.8"));
-    QPlainTextEdit view;
-    view.setWindowTitle(QStringLiteral("Quillmere 1.8 - NoName.css"));
-    view.show();
+    QApplication::setWindowIcon(quillmereIcon());
+
+    SettingsStore settings;
+    // The forms, in the order the program has always created them.
+    TMainForm MainForm(&settings, nullptr, QApplication::arguments().mid(1));
+    TCreateSelector CreateSelector(&MainForm);
+    TAboutBox AboutBox(&MainForm);
+    QObject UnitData;
+    UnitData.setObjectName(QStringLiteral("UnitData"));
+    TColorForm ColorForm(&MainForm);
+    MainForm.setForms(&CreateSelector, &AboutBox, &ColorForm);
+
+    MainForm.show();
     return app.exec();
 }

@@ -2,14 +2,59 @@
 
 #include "document/sheettext.h"
 
+#include <cstring>
+
 namespace {
 
-void appendLength(QString &line, const LengthFieldState &f)
+// One generated line, built with plain copies: the lines are written anew for
+// every style shown and every panel click.
+class Line
+{
+public:
+    Line() : buffer_(192, Qt::Uninitialized), data_(buffer_.data()) {}
+
+    Line &append(QStringView text)
+    {
+        reserve(text.size());
+        std::memcpy(data_ + size_, text.data(), size_t(text.size()) * sizeof(QChar));
+        size_ += text.size();
+        return *this;
+    }
+    Line &append(QChar c)
+    {
+        reserve(1);
+        data_[size_++] = c;
+        return *this;
+    }
+    qsizetype size() const { return size_; }
+    // The line so far; the buffer starts again empty for the next one.
+    QString take()
+    {
+        QString line(data_, size_);
+        size_ = 0;
+        return line;
+    }
+
+private:
+    void reserve(qsizetype more)
+    {
+        if (size_ + more <= buffer_.size())
+            return;
+        buffer_.resize(qMax(buffer_.size() * 2, size_ + more));
+        data_ = buffer_.data();
+    }
+
+    QString buffer_;
+    QChar *data_;
+    qsizetype size_ = 0;
+};
+
+void appendLength(Line &line, const LengthFieldState &f)
 {
     line.append(f.text).append(f.unit);
 }
 
-void appendItem(QString &line, const PanelItem &item, PanelState &state)
+void appendItem(Line &line, const PanelItem &item, PanelState &state)
 {
     using K = PanelItem::Kind;
     switch (item.kind) {
@@ -101,15 +146,15 @@ QStringList GeneratedLines(PanelState &state)
 {
     QStringList out;
     out.reserve(EmissionTable().size());
+    Line line;
     for (const QList<PanelItem> &row : EmissionTable()) {
-        QString line;
-        line.reserve(160);
         line.append(u';');
         for (const PanelItem &item : row)
             appendItem(line, item, state);
         if (line.size() == 1)
-            continue;
-        out.append(line);
+            line.take();
+        else
+            out.append(line.take());
     }
     return out;
 }

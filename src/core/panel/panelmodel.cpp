@@ -2,7 +2,7 @@
 
 #include "declarationgenerator.h"
 
-PanelModel::PanelModel() : familyItems_(FontFamilyItems({})) {}
+PanelModel::PanelModel(QObject *parent) : QObject(parent), familyItems_(FontFamilyItems({})) {}
 
 QStringList PanelModel::DeclarationsToPanel(const QStringList &memoLines, bool textOnly)
 {
@@ -14,20 +14,20 @@ QStringList PanelModel::DeclarationsToPanel(const QStringList &memoLines, bool t
     if (textOnly || basePage) {
         state_ = ::ClearPanel(state_);
         enabled_ = false;
-        changed();
+        emit panelChanged();
         return memoLines;
     }
     PanelResult r = ::DeclarationsToPanel(state_, memoLines, familyItems_);
     state_ = std::move(r.state);
     enabled_ = true;
-    changed();
+    emit panelChanged();
     return r.lines;
 }
 
 void PanelModel::ClearPanel()
 {
     state_ = ::ClearPanel(state_);
-    changed();
+    emit panelChanged();
 }
 
 QStringList PanelModel::PanelToDeclarations(const QStringList &memoLines)
@@ -35,7 +35,7 @@ QStringList PanelModel::PanelToDeclarations(const QStringList &memoLines)
     const PanelState before = state_;
     QStringList lines = ::PanelToDeclarations(state_, memoLines);
     if (!(before == state_))
-        changed();
+        emit panelChanged();
     return lines;
 }
 
@@ -44,16 +44,10 @@ void PanelModel::setState(const PanelState &state)
     if (state == state_)
         return;
     state_ = state;
-    changed();
+    emit panelChanged();
 }
 
 void PanelModel::setInstalledFonts(const QStringList &fonts)
 {
     familyItems_ = FontFamilyItems(fonts);
-}
-
-void PanelModel::changed()
-{
-    if (onChanged_)
-        onChanged_();
 }

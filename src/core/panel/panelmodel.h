@@ -3,16 +3,17 @@
 #include "document/panelport.h"
 #include "panelstate.h"
 
-#include <functional>
+#include <QObject>
 #include <QStringList>
 
 // The panel as the document sees it: holds the state of every control and
 // the font list, parses a style's lines into the state and writes them back.
 // The widgets mirror state() and report user changes through setState().
-class PanelModel : public PanelPort
+class PanelModel : public QObject, public PanelPort
 {
+    Q_OBJECT
 public:
-    PanelModel();
+    explicit PanelModel(QObject *parent = nullptr);
 
     QStringList DeclarationsToPanel(const QStringList &memoLines, bool textOnly) override;
     void ClearPanel() override;
@@ -32,14 +33,12 @@ public:
     void setInstalledFonts(const QStringList &fonts);
     const QStringList &familyItems() const { return familyItems_; }
 
-    // Called after every change of the state or of the enabled flag.
-    void setOnChanged(std::function<void()> callback) { onChanged_ = std::move(callback); }
+signals:
+    // After every change of the state or of the enabled flag.
+    void panelChanged();
 
 private:
-    void changed();
-
     PanelState state_;
     QStringList familyItems_;
     bool enabled_ = true;
-    std::function<void()> onChanged_;
 };

@@ -40,6 +40,7 @@ private slots:
     void generatedLines();
     void everyRowInOrder();
     void keywordSizeEmptiesUnit();
+    void pressingButtons();
     void keptLines_data();
     void keptLines();
     void secondRunChangesNothing();
@@ -150,6 +151,23 @@ void tst_Generator::keywordSizeEmptiesUnit()
     // The emptied unit stays when a number replaces the keyword.
     s.fonts[FontSize].text = "12";
     QCOMPARE(PanelToDeclarations(s, {}), QStringList{"; Font-size: 12;"});
+}
+
+void tst_Generator::pressingButtons()
+{
+    PanelState s;
+    int group = -1, center = -1, left = -1;
+    QVERIFY(PanelState::findButton("Text_Align_Center", &group, &center));
+    QVERIFY(PanelState::findButton("Text_Align_Left", &group, &left));
+    QCOMPARE(group, int(TextAlignGroup));
+    QVERIFY(!PanelState::findButton("Font_Size_Bold", &group, &left));
+
+    s.pressButton(TextAlignGroup, center);
+    QCOMPARE(PanelToDeclarations(s, {}), QStringList{"; Text-align: center;"});
+    s.pressButton(TextAlignGroup, left); // another button replaces the value
+    QCOMPARE(PanelToDeclarations(s, {}), QStringList{"; Text-align: left;"});
+    s.pressButton(TextAlignGroup, left); // the down button comes up
+    QCOMPARE(PanelToDeclarations(s, {}), QStringList{});
 }
 
 void tst_Generator::keptLines_data()

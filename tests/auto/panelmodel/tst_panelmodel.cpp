@@ -18,17 +18,16 @@ void tst_PanelModel::parsesThroughThePort()
     PanelModel model;
     model.setInstalledFonts({"Georgia"});
     PanelPort &port = model;
-    int changes = 0;
-    model.setOnChanged([&] { ++changes; });
+    QSignalSpy changes(&model, &PanelModel::panelChanged);
     const QStringList lines = port.DeclarationsToPanel({"font-family: GEORGIA;", "zoom: 2"}, false);
     QCOMPARE(lines, (QStringList{"; Font-Family: Georgia;", UnsupportedMarker, "zoom:2;", ""}));
     QVERIFY(model.isEnabled());
     QCOMPARE(model.state().fonts[FontFamily].text, QString("Georgia"));
-    QCOMPARE(changes, 1);
+    QCOMPARE(changes.count(), 1);
 
     port.ClearPanel();
     QVERIFY(!model.state().fonts[FontFamily].set);
-    QCOMPARE(changes, 2);
+    QCOMPARE(changes.count(), 2);
 }
 
 void tst_PanelModel::textOnlyStylesAreLeftAlone_data()
@@ -57,21 +56,20 @@ void tst_PanelModel::textOnlyStylesAreLeftAlone()
 void tst_PanelModel::stateChangesNotify()
 {
     PanelModel model;
-    int changes = 0;
-    model.setOnChanged([&] { ++changes; });
+    QSignalSpy changes(&model, &PanelModel::panelChanged);
     PanelState s = model.state();
     model.setState(s);
-    QCOMPARE(changes, 0);
+    QCOMPARE(changes.count(), 0);
     s.fonts[FontSize] = {true, "Large", -1};
     model.setState(s);
-    QCOMPARE(changes, 1);
+    QCOMPARE(changes.count(), 1);
     // The keyword size empties the unit caption, which the widgets must see.
     QCOMPARE(model.PanelToDeclarations({"  x: y;"}),
              (QStringList{"; Font-size: Large;", "  x: y;"}));
     QCOMPARE(model.state().fontSizeUnit, QString());
-    QCOMPARE(changes, 2);
+    QCOMPARE(changes.count(), 2);
     model.PanelToDeclarations({});
-    QCOMPARE(changes, 2);
+    QCOMPARE(changes.count(), 2);
 }
 
 QTEST_GUILESS_MAIN(tst_PanelModel)

@@ -1,0 +1,21 @@
+#include "normalize.h"
+#include "document/sheetreader.h"
+
+NormalizedSheet normalizeSheet(const QByteArray &input, PanelPort &panel)
+{
+    NormalizedSheet out;
+    const DecodedText text = decodeSheetBytes(input);
+    if (!text.ok) {
+        out.error = text.error;
+        return out;
+    }
+    out.table = LoadSheetIntoTable(text.lines);
+    for (StyleEntry &style : out.table.styles) {
+        const bool textOnly = style.block || upperLatin(style.name) == QStringLiteral("LINK_HTML");
+        style.declarations = panel.DeclarationsToPanel(style.declarations, textOnly);
+    }
+    out.format = text.format;
+    out.bytes = encodeSheetLines(RebuildSheetLines(out.table), &out.format, &out.switchedToUtf8);
+    out.ok = true;
+    return out;
+}
