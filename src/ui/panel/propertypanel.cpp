@@ -23,7 +23,9 @@
 #include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -68,7 +70,7 @@ PropertyPanel::PropertyPanel(PanelModel *model, SheetController *controller, Pro
       m_parent(parent)
 {
     m_model->setInstalledFonts(QFontDatabase::families());
-    m_model->setOnChanged([this] { refresh(); });
+    connect(m_model, &PanelModel::panelChanged, this, &PropertyPanel::refresh);
     connect(m_controller, &SheetController::panelTextOnly, this, [this](bool textOnly) {
         m_textOnly = textOnly;
         refresh();
@@ -81,20 +83,33 @@ PropertyPanel::PropertyPanel(PanelModel *model, SheetController *controller, Pro
     connect(FontOffOptionTimer, &QTimer::timeout, this, &PropertyPanel::FontOffOptionTimerTimer);
 }
 
-PropertyPanel::~PropertyPanel()
+void PropertyPanel::install(QToolBar *toolBar4, QToolBar *toolBar3, QToolBar *toolBar2,
+                            const QList<QWidget *> &pages)
 {
-    m_model->setOnChanged({});
+    m_chooser = new UnitChooser(toolBar4->window());
+    connect(m_chooser, &UnitChooser::unitChosen, this, &PropertyPanel::Z_AnyRazmClick);
+    buildToolBars(toolBar4, toolBar3, toolBar2);
+    buildPages(pages);
+    m_installed = true;
+    refresh();
 }
 
 void PropertyPanel::install(QToolBar *toolBar4, QToolBar *toolBar3, QToolBar *toolBar2,
                             QTabWidget *tabPanel)
 {
-    m_chooser = new UnitChooser(tabPanel->window());
-    connect(m_chooser, &UnitChooser::unitChosen, this, &PropertyPanel::Z_AnyRazmClick);
-    buildToolBars(toolBar4, toolBar3, toolBar2);
-    buildPages(tabPanel);
-    m_installed = true;
-    refresh();
+    QList<QWidget *> pages;
+    for (const QString &caption : PanelPages()) {
+        QWidget *page = nullptr;
+        for (int i = 0; i < tabPanel->count() && !page; ++i)
+            if (tabPanel->tabText(i) == caption)
+                page = tabPanel->widget(i);
+        if (!page) {
+            page = new QWidget;
+            tabPanel->addTab(page, caption);
+        }
+        pages.append(page);
+    }
+    install(toolBar4, toolBar3, toolBar2, pages);
 }
 
 void PropertyPanel::setFocusTarget(QWidget *zf)

@@ -46,10 +46,13 @@ public:
     // top-level window at install().
     PropertyPanel(PanelModel *model, SheetController *controller, Prompts *prompts,
                   QWidget *parent);
-    ~PropertyPanel() override;
 
-    // Appends the panel's controls to the tool bars and fills the pages of
-    // the page control (creating the five pages when it has none).
+    // Appends the panel's controls to the tool bars and fills the five
+    // property pages, given in the order of PanelPages().
+    void install(QToolBar *toolBar4, QToolBar *toolBar3, QToolBar *toolBar2,
+                 const QList<QWidget *> &pages);
+    // The same with the pages of a tab widget, found by their captions or
+    // added when missing.
     void install(QToolBar *toolBar4, QToolBar *toolBar3, QToolBar *toolBar2, QTabWidget *tabPanel);
 
     // The hidden button that takes the focus away from a field being edited.
@@ -93,8 +96,8 @@ private:
 
     // --- building (propertypanellayout.cpp) ------------------------------
     void buildToolBars(QToolBar *toolBar4, QToolBar *toolBar3, QToolBar *toolBar2);
-    void buildPages(QTabWidget *tabPanel);
-    QWidget *pageFor(QTabWidget *tabPanel, const QString &caption);
+    void buildPages(const QList<QWidget *> &pages);
+    QWidget *pageContent(QWidget *page, const QString &caption);
     QGroupBox *groupBox(const QString &caption);
     QGroupBox *pairOfGrids(const QString &caption, std::pair<int, int> left,
                            std::pair<int, int> right);

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -286,16 +285,8 @@ void PropertyPanel::buildToolBars(QToolBar *toolBar4, QToolBar *toolBar3, QToolB
 
 // --- pages -------------------------------------------------------------------------
 
-QWidget *PropertyPanel::pageFor(QTabWidget *tabPanel, const QString &caption)
+QWidget *PropertyPanel::pageContent(QWidget *page, const QString &caption)
 {
-    QWidget *page = nullptr;
-    for (int i = 0; i < tabPanel->count() && !page; ++i)
-        if (tabPanel->tabText(i) == caption)
-            page = tabPanel->widget(i);
-    if (!page) {
-        page = new QWidget;
-        tabPanel->addTab(page, caption);
-    }
     // The pages stand in a narrow column: a page wider or taller than the
     // column scrolls rather than clipping its controls.
     auto *scroll = new QScrollArea(page);
@@ -317,8 +308,12 @@ QWidget *PropertyPanel::pageFor(QTabWidget *tabPanel, const QString &caption)
     return content;
 }
 
-void PropertyPanel::buildPages(QTabWidget *tabPanel)
+void PropertyPanel::buildPages(const QList<QWidget *> &pages)
 {
+    const QStringList captions = PanelPages();
+    auto pageFor = [&](const QString &caption) {
+        return pageContent(pages.value(captions.indexOf(caption)), caption);
+    };
     using namespace PanelPlace;
     auto finish = [](QWidget *page) { static_cast<QVBoxLayout *>(page->layout())->addStretch(1); };
     auto boxLayout = [](QGroupBox *box) {
@@ -330,7 +325,7 @@ void PropertyPanel::buildPages(QTabWidget *tabPanel)
 
     // "Цвет": colours, border, scroll-bar colours.
     {
-        QWidget *page = pageFor(tabPanel, PageColor);
+        QWidget *page = pageFor(PageColor);
         QGroupBox *colors = groupBox(boxCaption(PageColor, 0));
         QVBoxLayout *l = boxLayout(colors);
         for (int pair = 0; pair < ColorPairCount; ++pair)
@@ -361,7 +356,7 @@ void PropertyPanel::buildPages(QTabWidget *tabPanel)
 
     // "Отступы": margins, then padding.
     {
-        QWidget *page = pageFor(tabPanel, PageMargins);
+        QWidget *page = pageFor(PageMargins);
         const std::initializer_list<int> sides[2] = {
             {MarginTop, MarginLeft, MarginRight, MarginBottom},
             {PaddingTop, PaddingLeft, PaddingRight, PaddingBottom}};
@@ -376,7 +371,7 @@ void PropertyPanel::buildPages(QTabWidget *tabPanel)
     // "Фон": the picture's position grid, attachment column and repeat
     // block, the picture itself, and the note.
     {
-        QWidget *page = pageFor(tabPanel, PageBackground);
+        QWidget *page = pageFor(PageBackground);
         QGroupBox *box = groupBox(boxCaption(PageBackground, 0));
         QVBoxLayout *l = boxLayout(box);
         auto *buttons = new QWidget(box);
@@ -426,7 +421,7 @@ void PropertyPanel::buildPages(QTabWidget *tabPanel)
 
     // "Блок": display and visibility, overflow and the clip rectangle.
     {
-        QWidget *page = pageFor(tabPanel, PageBlock);
+        QWidget *page = pageFor(PageBlock);
         page->layout()->addWidget(
             pairOfGrids(boxCaption(PageBlock, 0), {DisplayGroup, 5}, {VisibilityGroup, 1}));
 
@@ -440,7 +435,7 @@ void PropertyPanel::buildPages(QTabWidget *tabPanel)
 
     // "Привязка и размеры": position and float, then the sides and size.
     {
-        QWidget *page = pageFor(tabPanel, PagePosition);
+        QWidget *page = pageFor(PagePosition);
         page->layout()->addWidget(
             pairOfGrids(boxCaption(PagePosition, 0), {PositionGroup, 4}, {FloatGroup, 2}));
 
