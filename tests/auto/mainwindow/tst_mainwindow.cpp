@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 
 using Answer = Prompts::Answer;
 
@@ -49,6 +50,7 @@ private slots:
     void basePageOfOpenedSheet();
     void saveHomePage_data();
     void saveHomePage();
+    void saveWritesHtmlWhenItsEditorHasFocus();
     void textOnlyStyleDisablesPanel();
     void cutCopyPasteOnFocusedControl();
 };
@@ -346,6 +348,31 @@ void tst_MainWindow::saveHomePage()
     f.prompts.answers = {Answer::No};
     form->preview()->SaveHomePage->trigger();
     QCOMPARE(form->sheet().SheetLines(), before);
+}
+
+void tst_MainWindow::saveWritesHtmlWhenItsEditorHasFocus()
+{
+    MainFormFixture f;
+    const QString page = f.writeSheet(QStringLiteral("page.html"), "<p>old</p>");
+    const QString sheet =
+        f.writeSheet(QStringLiteral("based.css"),
+                     "LINK_HTML {\r\nLINK_HTML=" + page.toUtf8() + ";\r\n}\r\nBody {\r\n}\r\n");
+    TMainForm *form = f.start({sheet});
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    PreviewPane *pane = form->preview();
+    QTRY_VERIFY_WITH_TIMEOUT(!pane->completedAddresses().isEmpty(), 30000);
+    pane->ActionToEditor->trigger();
+    QCOMPARE(pane->HtmlFileName(), page);
+    pane->HTML->setFocus();
+    QTRY_VERIFY(pane->htmlEditorHasFocus());
+    pane->HTML->moveCursor(QTextCursor::End);
+    QTest::keyClicks(pane->HTML, QStringLiteral("<p>new</p>"));
+
+    form->actions().Save->trigger();
+    QCOMPARE(readFile(page), QByteArray("<p>old</p><p>new</p>"));
+    // The sheet is saved as well.
+    QVERIFY(QFile::exists(sheet + QStringLiteral(".ORIGINAL")));
+    QVERIFY(!form->sheet().SheetModified());
 }
 
 void tst_MainWindow::textOnlyStyleDisablesPanel()
