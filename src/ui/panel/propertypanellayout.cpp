@@ -22,10 +22,12 @@
 
 namespace {
 
-constexpr int ButtonSize = 24;
-constexpr int EditWidth = 46;
+constexpr int ButtonSize = 22;
+constexpr int EditWidth = 42;
 constexpr int UnitWidth = 26;
-constexpr int LabelWidth = 50;
+constexpr int LabelWidth = 44;
+// Room around the controls inside a group box and a page.
+constexpr int BoxMargin = 4;
 
 template <typename W> W *named(W *widget, const QString &name, const QString &hint)
 {
@@ -222,21 +224,34 @@ QGroupBox *PropertyPanel::pairOfGrids(const QString &caption, std::pair<int, int
                                       std::pair<int, int> right)
 {
     QGroupBox *box = groupBox(caption);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(6, 4, 6, 6);
-    row->setSpacing(6);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(BoxMargin);
+    box->layout()->addItem(row);
     row->addWidget(buttonGrid(left.first, left.second, box), 0, Qt::AlignTop);
     row->addWidget(buttonGrid(right.first, right.second, box), 0, Qt::AlignTop);
     row->addStretch(1);
     return box;
 }
 
+// A framed group with its caption on a word-wrapped first line: in the
+// narrow column a caption on the frame line would be cut off or would widen
+// the page. The caption is also the box's accessible name.
 QGroupBox *PropertyPanel::groupBox(const QString &caption)
 {
-    auto *box = new QGroupBox(caption);
+    auto *box = new QGroupBox;
+    box->setAccessibleName(caption);
     for (const GroupBoxInfo &info : PanelGroupBoxes())
         if (info.caption == caption && !info.hint.isEmpty())
             setHint(box, info.hint);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(BoxMargin, BoxMargin, BoxMargin, BoxMargin);
+    layout->setSpacing(BoxMargin);
+    auto *title = new QLabel(caption, box);
+    title->setWordWrap(true);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    layout->addWidget(title);
     return box;
 }
 
@@ -302,8 +317,8 @@ QWidget *PropertyPanel::pageContent(QWidget *page, const QString &caption)
     }
     pageLayout->addWidget(scroll);
     auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(4, 4, 4, 4);
-    contentLayout->setSpacing(6);
+    contentLayout->setContentsMargins(2, 2, 2, 2);
+    contentLayout->setSpacing(4);
     m_roots.append(content);
     return content;
 }
@@ -316,12 +331,7 @@ void PropertyPanel::buildPages(const QList<QWidget *> &pages)
     };
     using namespace PanelPlace;
     auto finish = [](QWidget *page) { static_cast<QVBoxLayout *>(page->layout())->addStretch(1); };
-    auto boxLayout = [](QGroupBox *box) {
-        auto *layout = new QVBoxLayout(box);
-        layout->setContentsMargins(6, 4, 6, 6);
-        layout->setSpacing(4);
-        return layout;
-    };
+    auto boxLayout = [](QGroupBox *box) { return static_cast<QVBoxLayout *>(box->layout()); };
 
     // "Цвет": colours, border, scroll-bar colours.
     {
@@ -329,7 +339,7 @@ void PropertyPanel::buildPages(const QList<QWidget *> &pages)
         QGroupBox *colors = groupBox(boxCaption(PageColor, 0));
         QVBoxLayout *l = boxLayout(colors);
         for (int pair = 0; pair < ColorPairCount; ++pair)
-            if (ColorPairs()[pair].box == colors->title())
+            if (ColorPairs()[pair].box == colors->accessibleName())
                 l->addWidget(colorPair(pair, colors));
         const ControlInfo *transparent = FindPanelControl(TransparentCheck);
         m_transparent =
@@ -348,7 +358,7 @@ void PropertyPanel::buildPages(const QList<QWidget *> &pages)
         QGroupBox *scroll = groupBox(boxCaption(PageColor, 2));
         l = boxLayout(scroll);
         for (int pair = 0; pair < ColorPairCount; ++pair)
-            if (ColorPairs()[pair].box == scroll->title())
+            if (ColorPairs()[pair].box == scroll->accessibleName())
                 l->addWidget(colorPair(pair, scroll));
         page->layout()->addWidget(scroll);
         finish(page);
@@ -377,7 +387,7 @@ void PropertyPanel::buildPages(const QList<QWidget *> &pages)
         auto *buttons = new QWidget(box);
         auto *row = new QHBoxLayout(buttons);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(6);
+        row->setSpacing(BoxMargin);
 
         auto *positions = new QWidget(buttons);
         QGridLayout *grid = tightGrid(positions);

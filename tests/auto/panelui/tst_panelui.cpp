@@ -63,7 +63,7 @@ void tst_PanelUi::everyControlInItsPlace()
     QString box;
     for (QWidget *up = w->parentWidget(); up; up = up->parentWidget()) {
         if (auto *group = qobject_cast<QGroupBox *>(up); group && box.isEmpty())
-            box = group->title();
+            box = group->accessibleName();
         if (qobject_cast<QToolBar *>(up) || up->objectName() == PanelPlace::UnitChooser)
             place = up->objectName();
         const int page = shared->tabPanel->indexOf(up);
@@ -112,9 +112,12 @@ void tst_PanelUi::pagesAndGroupBoxes()
     for (int i = 0; i < h.tabPanel->count(); ++i) {
         QStringList boxes;
         for (const QGroupBox *b : h.tabPanel->widget(i)->findChildren<QGroupBox *>()) {
-            boxes << b->title();
+            // The caption stands on the box's first, word-wrapped line.
+            boxes << b->accessibleName();
+            QCOMPARE(b->findChild<QLabel *>()->text(), b->accessibleName());
+            QVERIFY(b->findChild<QLabel *>()->wordWrap());
             for (const GroupBoxInfo &info : PanelGroupBoxes())
-                if (info.caption == b->title() && !info.hint.isEmpty())
+                if (info.caption == b->accessibleName() && !info.hint.isEmpty())
                     QCOMPARE(b->statusTip(), info.hint);
         }
         QStringList expected;
