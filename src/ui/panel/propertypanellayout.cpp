@@ -157,9 +157,9 @@ QComboBox *PropertyPanel::fontCombo(int combo, QWidget *parent)
     box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
 
     connect(box, &QComboBox::activated, this,
-            [this, box, combo](int index) { comboChanged(combo, box->itemText(index)); });
+            [this, box, combo](int index) { comboChanged(combo, box->itemText(index), false); });
     connect(box->lineEdit(), &QLineEdit::textEdited, this,
-            [this, combo](const QString &text) { comboChanged(combo, text); });
+            [this, combo](const QString &text) { comboChanged(combo, text, true); });
     if (combo <= FontFamily2) {
         box->lineEdit()->installEventFilter(this);
         m_comboOfLineEdit.insert(box->lineEdit(), combo);
