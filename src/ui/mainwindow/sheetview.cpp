@@ -21,12 +21,16 @@ void SheetViewSync::show(const QStringList &lines)
     const qsizetype oldCount = m_shown.size();
     const qsizetype newCount = lines.size();
 
+    // Most lines of a rebuilt sheet share their text with the lines shown.
+    const auto same = [](const QString &a, const QString &b) {
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    };
     if (m_empty || oldCount == 0 || newCount == 0) {
         m_view->setPlainText(lines.join(u'\n'));
     } else {
         qsizetype prefix = 0;
         const qsizetype shorter = qMin(oldCount, newCount);
-        while (prefix < shorter && m_shown.at(prefix) == lines.at(prefix))
+        while (prefix < shorter && same(m_shown.at(prefix), lines.at(prefix)))
             ++prefix;
         qsizetype suffix = 0;
         while (suffix < shorter - prefix &&

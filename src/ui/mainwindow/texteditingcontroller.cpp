@@ -39,12 +39,10 @@ TextEditingController::TextEditingController(SheetController &sheet, const Parts
 {
     connect(&sheet, &SheetController::memoChanged, this, &TextEditingController::showMemo);
     connect(&sheet, &SheetController::sheetShown, this, &TextEditingController::ShowCurrentSheet);
-    // A rebuild shows the sheet before it rebuilds it; the view, when it is
-    // in sight, takes the new text at once.
-    connect(&sheet, &SheetController::sheetLinesChanged, this, [this] {
-        if (m.HCSSMemo->isVisible())
-            ShowCurrentSheet();
-    });
+    // A rebuild shows the sheet before it rebuilds it; the view takes the
+    // new text at once.
+    connect(&sheet, &SheetController::sheetLinesChanged, this,
+            &TextEditingController::ShowCurrentSheet);
     connect(m.CSSMemo, &QPlainTextEdit::textChanged, this, &TextEditingController::memoEdited);
     connect(m.BtnStyleUpdate, &QAbstractButton::clicked, this,
             &TextEditingController::BtnStyleUpdateClick);
@@ -109,6 +107,12 @@ void TextEditingController::N25Click()
 
 void TextEditingController::ShowCurrentSheet()
 {
+    // Out of sight the view waits: it catches up when its tab is shown.
+    if (!m.HCSSMemo->isVisible()) {
+        m_sheetViewWaiting = true;
+        return;
+    }
+    m_sheetViewWaiting = false;
     m_sheetView.show(m_sheet.SheetLines());
     QTextCursor cursor = m.HCSSMemo->textCursor();
     const int caret = m_sheet.caretAfterShow(cursor.position());
@@ -163,6 +167,10 @@ bool TextEditingController::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyRelease:
         if (watched == m.CSSMemo)
             CSSMemoClick();
+        break;
+    case QEvent::Show:
+        if (watched == m.HCSSMemo && m_sheetViewWaiting)
+            ShowCurrentSheet();
         break;
     case QEvent::MouseButtonRelease:
         if (watched == m.CSSMemo->viewport())

@@ -55,4 +55,5 @@ private:
     Parts m;
     SheetViewSync m_sheetView;
     bool m_settingMemo = false;
+    bool m_sheetViewWaiting = true;
 };

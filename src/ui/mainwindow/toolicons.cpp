@@ -30,18 +30,17 @@ void arrowHead(QPainter &p, QPointF tip, QPointF dir)
 
 void curvedArrow(QPainter &p, bool forward)
 {
+    // A hook: down from the far side, round over the top, back to an arrow
+    // head that points the way of the step.
     QPainterPath path;
-    if (forward) {
-        path.moveTo(3, 12);
-        path.cubicTo(3, 4, 11, 3, 12, 8);
-    } else {
-        path.moveTo(13, 12);
-        path.cubicTo(13, 4, 5, 3, 4, 8);
-    }
-    p.setPen(QPen(ink, 1.8));
+    const qreal far = forward ? 3 : 13;
+    const qreal near = forward ? 11 : 5;
+    path.moveTo(far, 14);
+    path.cubicTo(far, 6, (far + near) / 2, 4, near, 5.5);
+    p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
-    arrowHead(p, forward ? QPointF(12.5, 11) : QPointF(3.5, 11), QPointF(0, 1));
+    arrowHead(p, QPointF(forward ? 15 : 1, 5.5), QPointF(forward ? 1 : -1, 0));
 }
 
 void lines(QPainter &p, qreal left, qreal right, std::initializer_list<qreal> ys)

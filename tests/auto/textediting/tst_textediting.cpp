@@ -52,6 +52,7 @@ private slots:
     void caretMovesChoosePage();
     void sheetViewFollowsLines_data();
     void sheetViewFollowsLines();
+    void hiddenSheetViewCatchesUp();
     void clickInSheetSelectsStyle_data();
     void clickInSheetSelectsStyle();
     void selectingPutsCaretAfterStyle();
@@ -146,6 +147,20 @@ void tst_TextEditing::sheetViewFollowsLines()
     // And back again, from the new state.
     sync.show(before);
     QCOMPARE(view.toPlainText(), before.join(u'\n'));
+}
+
+void tst_TextEditing::hiddenSheetViewCatchesUp()
+{
+    MainFormFixture f;
+    TMainForm *form = f.start({f.writeSheet(QStringLiteral("four.css"), Sheet)});
+    clickTab(form->Viewer, PreviewBinder::CSSView);
+    clickTab(form->Viewer, PreviewBinder::CssMemoView);
+    typeInto(form->CSSMemo, QStringLiteral("\nx-late:1;"));
+    QTest::mouseClick(f.find<QPushButton>("BtnStyleUpdate"), Qt::LeftButton);
+    // The program, not the user, shows the tab: no rebuild runs on the way.
+    form->previewBinder()->setViewerTab(PreviewBinder::CSSView);
+    QCOMPARE(form->HCSSMemo->toPlainText(), form->sheet().SheetLines().join(u'\n'));
+    QVERIFY(form->HCSSMemo->toPlainText().contains(QStringLiteral("x-late:1;")));
 }
 
 void tst_TextEditing::clickInSheetSelectsStyle_data()
