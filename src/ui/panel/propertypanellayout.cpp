@@ -87,6 +87,8 @@ QWidget *PropertyPanel::lengthField(int row, QWidget *parent)
 {
     const LengthFieldInfo &info = LengthFields()[row];
     auto *field = new QWidget(parent);
+    // A tool bar hands spare room to any widget that may grow.
+    field->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *layout = new QHBoxLayout(field);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -152,6 +154,7 @@ QComboBox *PropertyPanel::fontCombo(int combo, QWidget *parent)
     box->addItems(combo <= FontFamily2 ? m_model->familyItems() : info.items);
     // The list is as wide as its longest font name; the box stays narrow.
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     static constexpr int Lengths[FontComboCount] = {15, 13, 16, 7};
     box->setMinimumContentsLength(Lengths[combo]);
     box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
@@ -277,6 +280,7 @@ void PropertyPanel::buildToolBars(QToolBar *toolBar4, QToolBar *toolBar3, QToolB
         auto *picture = new QLabel(toolBar3);
         picture->setPixmap(FieldPicture(LengthFields()[row].edit));
         picture->setContentsMargins(6, 0, 2, 0);
+        picture->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         add(toolBar3, picture);
         add(toolBar3, lengthField(row, toolBar3));
     }
