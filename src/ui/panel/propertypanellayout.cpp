@@ -8,6 +8,7 @@
 #include "updown.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -262,18 +263,24 @@ QGroupBox *PropertyPanel::groupBox(const QString &caption)
 
 void PropertyPanel::buildToolBars(QToolBar *toolBar4, QToolBar *toolBar3, QToolBar *toolBar2)
 {
+    // One divider between the window's own buttons and the panel's controls,
+    // whether or not the window put one there already.
+    auto divide = [](QToolBar *bar) {
+        if (bar->actions().isEmpty() || !bar->actions().constLast()->isSeparator())
+            bar->addSeparator();
+    };
     auto add = [this](QToolBar *bar, QWidget *widget) {
         bar->addWidget(widget);
         m_roots.append(widget);
     };
 
-    toolBar4->addSeparator();
+    divide(toolBar4);
     for (int combo = 0; combo < FontComboCount; ++combo)
         add(toolBar4, fontCombo(combo, toolBar4));
     m_fontSizeUnit = unitButton(FontSizeUnitButton, toolBar4);
     add(toolBar4, m_fontSizeUnit);
 
-    toolBar3->addSeparator();
+    divide(toolBar3);
     for (int row = 0; row < LengthFieldCount; ++row) {
         if (LengthFields()[row].place != toolBar3->objectName())
             continue;
@@ -285,7 +292,7 @@ void PropertyPanel::buildToolBars(QToolBar *toolBar4, QToolBar *toolBar3, QToolB
         add(toolBar3, lengthField(row, toolBar3));
     }
 
-    toolBar2->addSeparator();
+    divide(toolBar2);
     m_bold = named(new QToolButton(toolBar2), BoldButton, FindPanelControl(BoldButton)->hint);
     m_bold->setIcon(PanelIcon(BoldButton));
     m_bold->setIconSize(QSize(PanelIconSize, PanelIconSize));

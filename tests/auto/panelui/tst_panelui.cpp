@@ -95,15 +95,15 @@ void tst_PanelUi::everyControlInItsPlace()
 
 void tst_PanelUi::pagesAndGroupBoxes_data()
 {
-    QTest::addColumn<bool>("emptyTabs");
-    QTest::newRow("pages made by the panel") << true;
-    QTest::newRow("pages made by the window") << false;
+    QTest::addColumn<bool>("prepared");
+    QTest::newRow("pages made by the panel") << false;
+    QTest::newRow("pages and dividers made by the window") << true;
 }
 
 void tst_PanelUi::pagesAndGroupBoxes()
 {
-    QFETCH(bool, emptyTabs);
-    PanelHarness h(emptyTabs);
+    QFETCH(bool, prepared);
+    PanelHarness h(prepared);
     QStringList tabs;
     for (int i = 0; i < h.tabPanel->count(); ++i)
         tabs << h.tabPanel->tabText(i);
@@ -125,6 +125,14 @@ void tst_PanelUi::pagesAndGroupBoxes()
             if (info.page == tabs[i])
                 expected << info.caption;
         QCOMPARE(boxes, expected);
+    }
+
+    // One divider after the window's own buttons, even if it put one there.
+    for (QToolBar *bar : {h.toolBar4, h.toolBar3, h.toolBar2}) {
+        const QList<QAction *> actions = bar->actions();
+        QVERIFY(!actions[0]->isSeparator());
+        QVERIFY(actions[1]->isSeparator());
+        QVERIFY(!actions[2]->isSeparator());
     }
 
     const auto *note = h.find<QLabel>("BackGroundNote");
