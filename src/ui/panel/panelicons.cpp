@@ -112,10 +112,11 @@ Drawing alignedBox(int top)
 QPalette bevelPalette()
 {
     QPalette pal;
-    pal.setColor(QPalette::Light, Qt::white);
-    pal.setColor(QPalette::Dark, QColor(90, 90, 90));
-    pal.setColor(QPalette::Mid, QColor(150, 150, 150));
-    pal.setColor(QPalette::Button, QColor(200, 200, 200));
+    pal.setColor(QPalette::Light, QColor(250, 250, 250));
+    pal.setColor(QPalette::Midlight, QColor(225, 225, 225));
+    pal.setColor(QPalette::Dark, QColor(60, 60, 60));
+    pal.setColor(QPalette::Mid, QColor(120, 120, 120));
+    pal.setColor(QPalette::Button, QColor(170, 170, 170));
     return pal;
 }
 
@@ -128,11 +129,14 @@ Drawing border(Qt::PenStyle style, int width = 2)
 Drawing bevel(bool sunken, bool line)
 {
     return [=](QPainter &p) {
-        const QRect r(2, 2, 16, 16);
+        // On a grey face, so that the light edges show against the button.
+        const QRect r(1, 1, 18, 18);
+        const QPalette pal = bevelPalette();
+        const QBrush face = pal.brush(QPalette::Button);
         if (line)
-            qDrawShadeRect(&p, r, bevelPalette(), sunken, 1, 1);
+            qDrawShadeRect(&p, r, pal, sunken, 2, 2, &face);
         else
-            qDrawShadePanel(&p, r, bevelPalette(), sunken, 2);
+            qDrawShadePanel(&p, r, pal, sunken, 3, &face);
     };
 }
 

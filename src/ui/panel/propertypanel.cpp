@@ -434,7 +434,36 @@ void PropertyPanel::startFontOffOptionTimer()
         FontOffOptionTimer->start();
 }
 
-void PropertyPanel::comboChanged(int combo, const QString &text)
+// The set flags that follow a font box's selection: a box is set when an
+// item other than the first is selected; the second family goes with the
+// first, and the bold toggle with the weight "bold".
+static void followFontChoice(PanelState &s, int combo)
+{
+    FontComboState &f = s.fonts[combo];
+    switch (combo) {
+    case FontFamily:
+        f.set = f.index > 0;
+        s.family2Enabled = f.set;
+        // A second family the list lacks (from the parser) stays as it is.
+        if (!f.set)
+            s.fonts[FontFamily2].set = false;
+        else if (s.fonts[FontFamily2].index > 0)
+            s.fonts[FontFamily2].set = true;
+        break;
+    case FontFamily2:
+        f.set = f.index > 0;
+        break;
+    case FontWeight:
+        f.set = f.index > 0;
+        s.bold = f.index == BoldWeightItem;
+        break;
+    default:
+        f.set = f.index != 0; // a typed size matching no item is set too
+        break;
+    }
+}
+
+void PropertyPanel::comboChanged(int combo, const QString &text, bool typed)
 {
     const QStringList items =
         combo <= FontFamily2 ? m_model->familyItems() : FontCombos()[combo].items;
@@ -442,6 +471,16 @@ void PropertyPanel::comboChanged(int combo, const QString &text)
         s.fonts[combo].text = text;
         s.fonts[combo].index = int(items.indexOf(text));
     });
+    if (typed) {
+        // Typing is taken like typing in a length field: the memo follows
+        // every character, Enter or the next applied change applies it.
+        // Applying at once would move the focus away and read the style
+        // back in the middle of a word.
+        change([&](PanelState &s) { followFontChoice(s, combo); });
+        markModified();
+        regenerate();
+        return;
+    }
     switch (combo) {
     case FontFamily:
         Font_FamilyChange();
@@ -460,27 +499,14 @@ void PropertyPanel::comboChanged(int combo, const QString &text)
 
 void PropertyPanel::Font_FamilyChange()
 {
-    change([](PanelState &s) {
-        FontComboState &family = s.fonts[FontFamily];
-        FontComboState &family2 = s.fonts[FontFamily2];
-        if (family.index > 0) {
-            family.set = true;
-            if (family2.index > 0)
-                family2.set = true;
-            s.family2Enabled = true;
-        } else {
-            family.set = false;
-            family2.set = false;
-            s.family2Enabled = false;
-        }
-    });
+    change([](PanelState &s) { followFontChoice(s, FontFamily); });
     markModified();
     startFontOffOptionTimer();
 }
 
 void PropertyPanel::Font_Family2Change()
 {
-    change([](PanelState &s) { s.fonts[FontFamily2].set = s.fonts[FontFamily2].index > 0; });
+    change([](PanelState &s) { followFontChoice(s, FontFamily2); });
     markModified();
     startFontOffOptionTimer();
 }
@@ -497,10 +523,7 @@ void PropertyPanel::Font_FamilyDblClick(int combo)
 
 void PropertyPanel::Font_WeightChange()
 {
-    change([](PanelState &s) {
-        s.fonts[FontWeight].set = s.fonts[FontWeight].index > 0;
-        s.bold = s.fonts[FontWeight].index == BoldWeightItem;
-    });
+    change([](PanelState &s) { followFontChoice(s, FontWeight); });
     startFontOffOptionTimer();
     markModified();
 }
@@ -509,12 +532,11 @@ void PropertyPanel::Font_SizeChange()
 {
     bool off = false;
     change([&](PanelState &s) {
-        FontComboState &size = s.fonts[FontSize];
-        off = size.index == 0;
-        size.set = !off;
+        followFontChoice(s, FontSize);
+        off = !s.fonts[FontSize].set;
         if (off) {
-            size.text = FontSizeOffTypedText;
-            size.index = -1;
+            s.fonts[FontSize].text = FontSizeOffTypedText;
+            s.fonts[FontSize].index = -1;
         }
     });
     if (off)

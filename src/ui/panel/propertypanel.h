@@ -135,7 +135,7 @@ private:
     void Z_AnyRazmClick(const QString &unit);
 
     // --- fonts and the other controls --------------------------------------
-    void comboChanged(int combo, const QString &text);
+    void comboChanged(int combo, const QString &text, bool typed);
     void Font_FamilyChange();
     void Font_Family2Change();
     void Font_FamilyDblClick(int combo);

@@ -8,6 +8,7 @@
 #include "updown.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -22,10 +23,12 @@
 
 namespace {
 
-constexpr int ButtonSize = 24;
-constexpr int EditWidth = 46;
+constexpr int ButtonSize = 22;
+constexpr int EditWidth = 42;
 constexpr int UnitWidth = 26;
-constexpr int LabelWidth = 50;
+constexpr int LabelWidth = 44;
+// Room around the controls inside a group box and a page.
+constexpr int BoxMargin = 4;
 
 template <typename W> W *named(W *widget, const QString &name, const QString &hint)
 {
@@ -85,6 +88,8 @@ QWidget *PropertyPanel::lengthField(int row, QWidget *parent)
 {
     const LengthFieldInfo &info = LengthFields()[row];
     auto *field = new QWidget(parent);
+    // A tool bar hands spare room to any widget that may grow.
+    field->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto *layout = new QHBoxLayout(field);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -150,14 +155,15 @@ QComboBox *PropertyPanel::fontCombo(int combo, QWidget *parent)
     box->addItems(combo <= FontFamily2 ? m_model->familyItems() : info.items);
     // The list is as wide as its longest font name; the box stays narrow.
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     static constexpr int Lengths[FontComboCount] = {15, 13, 16, 7};
     box->setMinimumContentsLength(Lengths[combo]);
     box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + 24);
 
     connect(box, &QComboBox::activated, this,
-            [this, box, combo](int index) { comboChanged(combo, box->itemText(index)); });
+            [this, box, combo](int index) { comboChanged(combo, box->itemText(index), false); });
     connect(box->lineEdit(), &QLineEdit::textEdited, this,
-            [this, combo](const QString &text) { comboChanged(combo, text); });
+            [this, combo](const QString &text) { comboChanged(combo, text, true); });
     if (combo <= FontFamily2) {
         box->lineEdit()->installEventFilter(this);
         m_comboOfLineEdit.insert(box->lineEdit(), combo);
@@ -222,21 +228,34 @@ QGroupBox *PropertyPanel::pairOfGrids(const QString &caption, std::pair<int, int
                                       std::pair<int, int> right)
 {
     QGroupBox *box = groupBox(caption);
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(6, 4, 6, 6);
-    row->setSpacing(6);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(BoxMargin);
+    box->layout()->addItem(row);
     row->addWidget(buttonGrid(left.first, left.second, box), 0, Qt::AlignTop);
     row->addWidget(buttonGrid(right.first, right.second, box), 0, Qt::AlignTop);
     row->addStretch(1);
     return box;
 }
 
+// A framed group with its caption on a word-wrapped first line: in the
+// narrow column a caption on the frame line would be cut off or would widen
+// the page. The caption is also the box's accessible name.
 QGroupBox *PropertyPanel::groupBox(const QString &caption)
 {
-    auto *box = new QGroupBox(caption);
+    auto *box = new QGroupBox;
+    box->setAccessibleName(caption);
     for (const GroupBoxInfo &info : PanelGroupBoxes())
         if (info.caption == caption && !info.hint.isEmpty())
             setHint(box, info.hint);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(BoxMargin, BoxMargin, BoxMargin, BoxMargin);
+    layout->setSpacing(BoxMargin);
+    auto *title = new QLabel(caption, box);
+    title->setWordWrap(true);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    layout->addWidget(title);
     return box;
 }
 
@@ -244,29 +263,36 @@ QGroupBox *PropertyPanel::groupBox(const QString &caption)
 
 void PropertyPanel::buildToolBars(QToolBar *toolBar4, QToolBar *toolBar3, QToolBar *toolBar2)
 {
+    // One divider between the window's own buttons and the panel's controls,
+    // whether or not the window put one there already.
+    auto divide = [](QToolBar *bar) {
+        if (bar->actions().isEmpty() || !bar->actions().constLast()->isSeparator())
+            bar->addSeparator();
+    };
     auto add = [this](QToolBar *bar, QWidget *widget) {
         bar->addWidget(widget);
         m_roots.append(widget);
     };
 
-    toolBar4->addSeparator();
+    divide(toolBar4);
     for (int combo = 0; combo < FontComboCount; ++combo)
         add(toolBar4, fontCombo(combo, toolBar4));
     m_fontSizeUnit = unitButton(FontSizeUnitButton, toolBar4);
     add(toolBar4, m_fontSizeUnit);
 
-    toolBar3->addSeparator();
+    divide(toolBar3);
     for (int row = 0; row < LengthFieldCount; ++row) {
         if (LengthFields()[row].place != toolBar3->objectName())
             continue;
         auto *picture = new QLabel(toolBar3);
         picture->setPixmap(FieldPicture(LengthFields()[row].edit));
         picture->setContentsMargins(6, 0, 2, 0);
+        picture->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         add(toolBar3, picture);
         add(toolBar3, lengthField(row, toolBar3));
     }
 
-    toolBar2->addSeparator();
+    divide(toolBar2);
     m_bold = named(new QToolButton(toolBar2), BoldButton, FindPanelControl(BoldButton)->hint);
     m_bold->setIcon(PanelIcon(BoldButton));
     m_bold->setIconSize(QSize(PanelIconSize, PanelIconSize));
@@ -302,8 +328,8 @@ QWidget *PropertyPanel::pageContent(QWidget *page, const QString &caption)
     }
     pageLayout->addWidget(scroll);
     auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(4, 4, 4, 4);
-    contentLayout->setSpacing(6);
+    contentLayout->setContentsMargins(2, 2, 2, 2);
+    contentLayout->setSpacing(4);
     m_roots.append(content);
     return content;
 }
@@ -316,12 +342,7 @@ void PropertyPanel::buildPages(const QList<QWidget *> &pages)
     };
     using namespace PanelPlace;
     auto finish = [](QWidget *page) { static_cast<QVBoxLayout *>(page->layout())->addStretch(1); };
-    auto boxLayout = [](QGroupBox *box) {
-        auto *layout = new QVBoxLayout(box);
-        layout->setContentsMargins(6, 4, 6, 6);
-        layout->setSpacing(4);
-        return layout;
-    };
+    auto boxLayout = [](QGroupBox *box) { return static_cast<QVBoxLayout *>(box->layout()); };
 
     // "Цвет": colours, border, scroll-bar colours.
     {
@@ -329,7 +350,7 @@ void PropertyPanel::buildPages(const QList<QWidget *> &pages)
         QGroupBox *colors = groupBox(boxCaption(PageColor, 0));
         QVBoxLayout *l = boxLayout(colors);
         for (int pair = 0; pair < ColorPairCount; ++pair)
-            if (ColorPairs()[pair].box == colors->title())
+            if (ColorPairs()[pair].box == colors->accessibleName())
                 l->addWidget(colorPair(pair, colors));
         const ControlInfo *transparent = FindPanelControl(TransparentCheck);
         m_transparent =
@@ -348,7 +369,7 @@ void PropertyPanel::buildPages(const QList<QWidget *> &pages)
         QGroupBox *scroll = groupBox(boxCaption(PageColor, 2));
         l = boxLayout(scroll);
         for (int pair = 0; pair < ColorPairCount; ++pair)
-            if (ColorPairs()[pair].box == scroll->title())
+            if (ColorPairs()[pair].box == scroll->accessibleName())
                 l->addWidget(colorPair(pair, scroll));
         page->layout()->addWidget(scroll);
         finish(page);
@@ -377,7 +398,7 @@ void PropertyPanel::buildPages(const QList<QWidget *> &pages)
         auto *buttons = new QWidget(box);
         auto *row = new QHBoxLayout(buttons);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(6);
+        row->setSpacing(BoxMargin);
 
         auto *positions = new QWidget(buttons);
         QGridLayout *grid = tightGrid(positions);

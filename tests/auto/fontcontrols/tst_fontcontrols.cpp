@@ -20,6 +20,8 @@ private slots:
     void sizeKeywordEmptiesTheUnit_data();
     void sizeKeywordEmptiesTheUnit();
     void sizeSwitchedOffReadsRazmer();
+    void typedSizeIsAppliedWhole();
+    void secondFamilyOutsideTheListIsKept();
     void boldToggleAndWeightInStep_data();
     void boldToggleAndWeightInStep();
     void pictureChosen_data();
@@ -118,18 +120,23 @@ void tst_FontControls::typedFamily_data()
 }
 
 // Typing is a change like a choice: a text that is an item sets the family,
-// any other text switches it off.
+// any other text switches it off. The focus stays in the box and nothing
+// waits on the timer; the next applied change writes the family.
 void tst_FontControls::typedFamily()
 {
     QFETCH(QString, typed);
     QFETCH(bool, set);
     QLineEdit *edit = box("Font_Family")->lineEdit();
+    edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, typed);
     QCOMPARE(box("Font_Family")->currentText(), typed);
     QCOMPARE(h->isWhite(box("Font_Family")), set);
     QCOMPARE(box("Font_Family2")->isEnabled(), set);
-    QTRY_VERIFY(!fontTimerArmed());
+    QVERIFY(!fontTimerArmed());
+    QCOMPARE(QApplication::focusWidget(), edit->parentWidget());
+    QCOMPARE(h->memo().contains("; Font-Family: " + typed + ";"), set);
+    QTest::mouseClick(h->find("Text_Align_Left"), Qt::LeftButton);
     QCOMPARE(h->sheet().contains("Font-Family: " + typed + ";"), set);
 }
 
@@ -326,6 +333,38 @@ void tst_FontControls::untickingThePictureKeepsItsButtons()
     // Another style shows its own picture buttons, all up.
     h->controller.selectStyle(1);
     QVERIFY(!h->find<QToolButton>("BGrPosCC")->isChecked());
+}
+
+// Typing into a font box keeps the focus and the text under the caret; the
+// memo follows every character and the next applied change takes it into
+// the sheet. A size keyword typed letter by letter leaves no half-typed
+// declarations behind.
+void tst_FontControls::typedSizeIsAppliedWhole()
+{
+    h->openSheet(QStringLiteral("P { font-size: 12px }\n"));
+    QLineEdit *edit = box("Font_Size")->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "x-large");
+    QCOMPARE(QApplication::focusWidget(), edit->parentWidget());
+    QCOMPARE(edit->text(), "x-large");
+    QVERIFY(h->memo().contains("; Font-size: x-large;"));
+    QVERIFY(h->sheet().contains("Font-size: 12px;"));
+    QVERIFY(h->controller.SheetModified());
+
+    QTest::mouseClick(h->find("Text_Align_Left"), Qt::LeftButton);
+    QVERIFY(h->sheet().contains("Font-size: x-large;"));
+    QCOMPARE(h->sheet().count("Font-size", Qt::CaseInsensitive), 1);
+    QCOMPARE(h->find<QToolButton>("Font_Size_")->text(), QString());
+}
+
+// Choosing a first family keeps a second family that the list lacks.
+void tst_FontControls::secondFamilyOutsideTheListIsKept()
+{
+    h->openSheet(QStringLiteral("P { font-family: serif, Quillmere Sans }\n"));
+    QCOMPARE(box("Font_Family2")->currentText(), "Quillmere Sans");
+    h->choose("Font_Family", "cursive");
+    QTRY_VERIFY(h->sheet().contains("Font-Family: cursive, Quillmere Sans;"));
 }
 
 QTEST_MAIN(tst_FontControls)

@@ -121,6 +121,8 @@ void tst_LengthField::clickAndKeyReleaseWriteAnEmptyNumber()
     QVERIFY(!h->memo().contains("Text-indent"));
     QTest::keyClick(edit, Qt::Key_Backspace);
     QVERIFY(h->memo().contains("; Text-indent: px;"));
+    // The memo on screen follows the regenerated lines before any apply.
+    QCOMPARE(h->memoView->toPlainText(), h->memo());
 
     QTest::keyClicks(edit, "99999");
     QCOMPARE(edit->text(), "99999");

@@ -27,7 +27,9 @@
 class PanelHarness
 {
 public:
-    explicit PanelHarness(bool emptyTabs = true)
+    // `prepared`: the window made the five pages and the tool-bar dividers
+    // itself, as the main window does.
+    explicit PanelHarness(bool prepared = false)
         : qsettings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat),
           settings(&qsettings), controller(&prompts, &settings, &model)
     {
@@ -44,6 +46,8 @@ public:
         toolBar4->addAction(QStringLiteral("Новый"));
         toolBar3->addAction(QStringLiteral("Вырезать"));
         toolBar2->addAction(QStringLiteral("Отменить"));
+        if (prepared)
+            toolBar4->addSeparator();
 
         auto *central = new QWidget(&window);
         auto *row = new QHBoxLayout(central);
@@ -54,7 +58,7 @@ public:
         tabPanel = new QTabWidget(central);
         tabPanel->setObjectName(QStringLiteral("TABPANEL"));
         tabPanel->setFixedWidth(ColumnWidth);
-        if (!emptyTabs)
+        if (prepared)
             for (const QString &page : PanelPages())
                 tabPanel->addTab(new QWidget, page);
         row->addWidget(tabPanel);

@@ -63,7 +63,7 @@ void tst_PanelUi::everyControlInItsPlace()
     QString box;
     for (QWidget *up = w->parentWidget(); up; up = up->parentWidget()) {
         if (auto *group = qobject_cast<QGroupBox *>(up); group && box.isEmpty())
-            box = group->title();
+            box = group->accessibleName();
         if (qobject_cast<QToolBar *>(up) || up->objectName() == PanelPlace::UnitChooser)
             place = up->objectName();
         const int page = shared->tabPanel->indexOf(up);
@@ -95,15 +95,15 @@ void tst_PanelUi::everyControlInItsPlace()
 
 void tst_PanelUi::pagesAndGroupBoxes_data()
 {
-    QTest::addColumn<bool>("emptyTabs");
-    QTest::newRow("pages made by the panel") << true;
-    QTest::newRow("pages made by the window") << false;
+    QTest::addColumn<bool>("prepared");
+    QTest::newRow("pages made by the panel") << false;
+    QTest::newRow("pages and dividers made by the window") << true;
 }
 
 void tst_PanelUi::pagesAndGroupBoxes()
 {
-    QFETCH(bool, emptyTabs);
-    PanelHarness h(emptyTabs);
+    QFETCH(bool, prepared);
+    PanelHarness h(prepared);
     QStringList tabs;
     for (int i = 0; i < h.tabPanel->count(); ++i)
         tabs << h.tabPanel->tabText(i);
@@ -112,9 +112,12 @@ void tst_PanelUi::pagesAndGroupBoxes()
     for (int i = 0; i < h.tabPanel->count(); ++i) {
         QStringList boxes;
         for (const QGroupBox *b : h.tabPanel->widget(i)->findChildren<QGroupBox *>()) {
-            boxes << b->title();
+            // The caption stands on the box's first, word-wrapped line.
+            boxes << b->accessibleName();
+            QCOMPARE(b->findChild<QLabel *>()->text(), b->accessibleName());
+            QVERIFY(b->findChild<QLabel *>()->wordWrap());
             for (const GroupBoxInfo &info : PanelGroupBoxes())
-                if (info.caption == b->title() && !info.hint.isEmpty())
+                if (info.caption == b->accessibleName() && !info.hint.isEmpty())
                     QCOMPARE(b->statusTip(), info.hint);
         }
         QStringList expected;
@@ -122,6 +125,14 @@ void tst_PanelUi::pagesAndGroupBoxes()
             if (info.page == tabs[i])
                 expected << info.caption;
         QCOMPARE(boxes, expected);
+    }
+
+    // One divider after the window's own buttons, even if it put one there.
+    for (QToolBar *bar : {h.toolBar4, h.toolBar3, h.toolBar2}) {
+        const QList<QAction *> actions = bar->actions();
+        QVERIFY(!actions[0]->isSeparator());
+        QVERIFY(actions[1]->isSeparator());
+        QVERIFY(!actions[2]->isSeparator());
     }
 
     const auto *note = h.find<QLabel>("BackGroundNote");

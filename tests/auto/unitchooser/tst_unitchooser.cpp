@@ -178,18 +178,22 @@ void tst_UnitChooser::placement()
     QCOMPARE(UnitChooser::placementFor(button, QSize(800, 600)), expected);
 }
 
-// The property pages stand at the window's right edge: a chooser opened
-// from a field there is held one pixel inside the window.
+// With the window just as wide as the font tool bar, the size unit button
+// stands at its right edge: the chooser opened there is held one pixel
+// inside the window, at the right and at the top.
 void tst_UnitChooser::staysInsideNearTheWindowEdge()
 {
-    h->showPage(PanelPlace::PageMargins);
-    QWidget *button = h->find("MarginRight_");
+    h->window.resize(h->toolBar4->sizeHint().width(), 600);
+    QWidget *button = h->find("Font_Size_");
+    QTRY_VERIFY(button->isVisible());
     const QRect at(button->mapTo(&h->window, QPoint(0, 0)), button->size());
     QVERIFY(at.center().x() + UnitChooser::ChooserWidth / 2 > h->window.width());
-    open("MarginRight_");
+    open("Font_Size_");
     QCOMPARE(chooser()->parentWidget(), &h->window);
     QCOMPARE(chooser()->geometry().right(), h->window.width() - 2);
-    QCOMPARE(chooser()->y(), at.y() + at.height() / 2 + 10 - UnitChooser::ChooserHeight / 2);
+    // On the top tool bar it would also stand above the window.
+    QVERIFY(at.y() + at.height() / 2 + 10 - UnitChooser::ChooserHeight / 2 <= 0);
+    QCOMPARE(chooser()->y(), 1);
     QCOMPARE(chooser()->size(), QSize(UnitChooser::ChooserWidth, UnitChooser::ChooserHeight));
 }
 
