@@ -143,7 +143,8 @@ void tst_MainWindow::storedLayoutApplied_data()
                                                 {"AutoRefresh", 1},
                                                 {"PHTMLHeight", 150},
                                                 {"TabPanel", 3},
-                                                {"HomePage", "http://example.org/"}}
+                                                {"HomePage", "http://example.org/"},
+                                                {"Maximized", 1}}
                                  << 1 << 260 << true << 150;
     QTest::newRow("no list width")
         << QVariantMap{{"Viewer", 0}, {"AutoRefresh", 0}} << 0 << 176 << false << 100;
@@ -170,6 +171,7 @@ void tst_MainWindow::storedLayoutApplied()
     QCOMPARE(form->preview()->AutoRefreshAction->isChecked(), autoRefresh);
     QCOMPARE(form->sheet().autoRefresh, autoRefresh);
     QCOMPARE(form->phtmlHeight(), phtml);
+    QCOMPARE(form->isMaximized(), init.value("Maximized").toBool());
     // Stored but never applied.
     QCOMPARE(form->TABPANEL->currentIndex(), 0);
     QCOMPARE(form->sheet().HomePageAddress(), QStringLiteral("about:blank"));
