@@ -134,6 +134,8 @@ void TMainForm::buildWidgets()
     memoFont.setStyleHint(QFont::SansSerif);
     memoFont.setPixelSize(13);
     CSSMemo->setFont(memoFont);
+    CSSMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    CSSMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QWidget *memoPage = wrap("CssMemoView", CSSMemo);
     BtnStyleUpdate = new QPushButton(QStringLiteral("Обновить панели инструменов >>>"), memoPage);
     BtnStyleUpdate->setObjectName(QStringLiteral("BtnStyleUpdate"));
