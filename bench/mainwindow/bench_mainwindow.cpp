@@ -11,7 +11,7 @@
 #include "document/sheetcontroller.h"
 #include "mainwindow/previewbinder.h"
 #include "mainwindow/tmainform.h"
-#include "panel/panelmodel.h"
+#include "panel/panelvocabulary.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 namespace {
 
@@ -56,18 +57,15 @@ struct Window
         QCoreApplication::processEvents();
     }
 
-    // What a panel control's handler does: the state changes, then the
-    // common tail runs.
-    void panelChange(bool on)
+    // A click on a speed button of the panel: its handler sets the state,
+    // rewrites the memo and applies it. A second click releases the button.
+    void panelChange()
     {
-        PanelModel &panel = form->panel();
-        PanelState state = panel.state();
-        LengthFieldState &field = state.lengths[MarginTop];
-        field.set = on;
-        field.text = QStringLiteral("5");
-        field.unit = QStringLiteral("px");
-        panel.setState(state);
-        form->PanelChanged();
+        static const QString name = ButtonGroups()[TextAlignGroup].buttons.at(1).objectName;
+        auto *button = form->findChild<QToolButton *>(name);
+        if (!button)
+            qFatal("no speed button %s", qPrintable(name));
+        button->click();
     }
 };
 
@@ -77,11 +75,8 @@ void BM_PanelChange(benchmark::State &state)
 {
     g_window->form->previewBinder()->setViewerTab(int(state.range(0)));
     QCoreApplication::processEvents();
-    bool on = true;
-    for (auto _ : state) {
-        g_window->panelChange(on);
-        on = !on;
-    }
+    for (auto _ : state)
+        g_window->panelChange();
     if (state.range(0) == PreviewBinder::CSSView &&
         g_window->form->HCSSMemo->toPlainText() != g_window->form->sheet().SheetLines().join(u'\n'))
         state.SkipWithError("the sheet view did not follow");
@@ -91,10 +86,8 @@ void BM_PanelChangeAndRepaint(benchmark::State &state)
 {
     g_window->form->previewBinder()->setViewerTab(PreviewBinder::CSSView);
     QCoreApplication::processEvents();
-    bool on = true;
     for (auto _ : state) {
-        g_window->panelChange(on);
-        on = !on;
+        g_window->panelChange();
         QCoreApplication::processEvents();
     }
 }

@@ -106,10 +106,15 @@ void StyleListView::dragMoveEvent(QDragMoveEvent *event)
         event->ignore();
         return;
     }
-    // The row under the mouse is shown selected while the item is dragged.
-    const int row = rowAt(event->position().toPoint());
+    // The row under the mouse is shown selected while the item is dragged;
+    // near the top or bottom edge a long list scrolls.
+    const QPoint pos = event->position().toPoint();
+    const int row = rowAt(pos);
     if (row < count())
         selectRow(row);
+    const int margin = autoScrollMargin();
+    if (pos.y() < margin || pos.y() > viewport()->height() - margin)
+        startAutoScroll();
     event->acceptProposedAction();
 }
 
@@ -123,5 +128,7 @@ void StyleListView::dropEvent(QDropEvent *event)
     // list follows it, so the view itself moves nothing.
     event->setDropAction(Qt::CopyAction);
     event->accept();
+    stopAutoScroll();
+    setState(NoState);
     emit rowDropped(rowAt(event->position().toPoint()));
 }

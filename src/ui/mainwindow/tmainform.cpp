@@ -10,6 +10,7 @@
 #include "pagecontrol.h"
 #include "panel/panelmodel.h"
 #include "panel/panelvocabulary.h"
+#include "panel/propertypanel.h"
 #include "panellayout.h"
 #include "preview/previewpane.h"
 #include "previewbinder.h"
@@ -133,6 +134,8 @@ void TMainForm::buildWidgets()
     memoFont.setStyleHint(QFont::SansSerif);
     memoFont.setPixelSize(13);
     CSSMemo->setFont(memoFont);
+    CSSMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    CSSMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QWidget *memoPage = wrap("CssMemoView", CSSMemo);
     BtnStyleUpdate = new QPushButton(QStringLiteral("Обновить панели инструменов >>>"), memoPage);
     BtnStyleUpdate->setObjectName(QStringLiteral("BtnStyleUpdate"));
@@ -181,11 +184,6 @@ void TMainForm::buildWidgets()
     SplitterList = new SplitterHandle(client);
     SplitterList->setObjectName(QStringLiteral("SplitterList"));
     buildPanelList();
-
-    Z_Select = new QFrame(client);
-    Z_Select->setObjectName(QStringLiteral("Z_Select"));
-    Z_Select->setFrameShape(QFrame::Panel);
-    Z_Select->hide();
 
     m_actions.buildMenus(menuBar(), PreView);
 
@@ -284,14 +282,26 @@ void TMainForm::connectCommands()
 
     m_styleList = new StyleListController(s, m_prompts, ListTag, RenameField, m_actions);
     m_styleList->askSelector = [this](const QStringList &names) {
-        if (!m_createSelector)
+        if (!m_createSelector) {
             m_createSelector = new TCreateSelector(this);
+            m_propertyPanel->setHintTargets(statusBar(), m_createSelector);
+        }
         return m_createSelector->askSelector(names);
     };
     m_textEditing = new TextEditingController(
         s, {this, CSSMemo, BtnStyleUpdate, HCSSMemo, TABPANEL, ZF, {ListTag, RenameField}},
         m_actions);
     m_textEditing->addEnterKeeper(PreView->HTML);
+
+    m_propertyPanel = new PropertyPanel(m_panel.get(), &s, m_prompts, this);
+    QList<QWidget *> pages;
+    for (int i = 0; i < TABPANEL->count(); ++i)
+        pages.append(TABPANEL->widget(i));
+    m_propertyPanel->install(ToolBar4, ToolBar3, ToolBar2, pages);
+    m_propertyPanel->setFocusTarget(ZF);
+    m_propertyPanel->setHintTargets(statusBar(), nullptr);
+    connect(m_propertyPanel, &PropertyPanel::declarationsRegenerated, m_textEditing,
+            &TextEditingController::showMemo);
     m_previewBinder = new PreviewBinder(s, m_prompts, PreView, Viewer, HCssInDiskMemo);
     m_previewBinder->setViewerTab(PreviewBinder::PreView);
 }
@@ -302,6 +312,8 @@ void TMainForm::setForms(TCreateSelector *createSelector, TAboutBox *aboutBox,
     m_createSelector = createSelector;
     m_aboutBox = aboutBox;
     m_colorForm = colorForm;
+    m_propertyPanel->setColorForm(colorForm);
+    m_propertyPanel->setHintTargets(statusBar(), createSelector);
 }
 
 void TMainForm::setSelectorSource(std::function<QString(const QStringList &)> source)
@@ -312,13 +324,6 @@ void TMainForm::setSelectorSource(std::function<QString(const QStringList &)> so
 QWidget *TMainForm::panelPage(int index) const
 {
     return TABPANEL->widget(index);
-}
-
-void TMainForm::PanelChanged()
-{
-    m_sheet->setMemoLines(m_panel->PanelToDeclarations(m_sheet->memoLines()));
-    m_sheet->setSheetModified(true);
-    m_sheet->ApplyPanelChange(true);
 }
 
 int TMainForm::phtmlHeight() const
@@ -347,7 +352,6 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 void TMainForm::FormCreate(const QStringList &arguments)
 {
     emptyUnsetLengthEdits();
-    m_panel->setInstalledFonts(QFontDatabase::families());
     m_sheet->NewSheet();
     m_sheet->OpenLastFileCSS(arguments);
     setWindowTitle(m_sheet->windowTitle());

@@ -9,6 +9,7 @@ class PanelLayout;
 class PanelModel;
 class PreviewBinder;
 class PreviewPane;
+class PropertyPanel;
 class Prompts;
 class QFrame;
 class QLineEdit;
@@ -58,11 +59,9 @@ public:
     TextEditingController *textEditing() const { return m_textEditing; }
 
     // The property pages of TABPANEL, in order ("Цвет", "Отступы", "Фон",
-    // "Блок", "Привязка и размеры"); the panel's controls go on them.
+    // "Блок", "Привязка и размеры"), with the panel's controls on them.
     QWidget *panelPage(int index) const;
-    // The common tail of a panel control's handler: the panel's state is
-    // written into the memo and applied to the sheet.
-    void PanelChanged();
+    PropertyPanel *propertyPanel() const { return m_propertyPanel; }
 
     // The height of the HTML editor's panel PHTML. Until the browser tab has
     // been shown its widgets have no real sizes: the height asked for stands.
@@ -87,7 +86,6 @@ public:
     StyleListView *ListTag = nullptr;
     QLineEdit *RenameField = nullptr;
     PageControl *TABPANEL = nullptr;
-    QFrame *Z_Select = nullptr;
     QPushButton *ZF = nullptr;
 
 protected:
@@ -116,6 +114,7 @@ private:
     StyleListController *m_styleList = nullptr;
     TextEditingController *m_textEditing = nullptr;
     PreviewBinder *m_previewBinder = nullptr;
+    PropertyPanel *m_propertyPanel = nullptr;
     TCreateSelector *m_createSelector = nullptr;
     TAboutBox *m_aboutBox = nullptr;
     TColorForm *m_colorForm = nullptr;

@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 
 using Answer = Prompts::Answer;
 
@@ -49,6 +50,7 @@ private slots:
     void basePageOfOpenedSheet();
     void saveHomePage_data();
     void saveHomePage();
+    void saveWritesHtmlWhenItsEditorHasFocus();
     void textOnlyStyleDisablesPanel();
     void cutCopyPasteOnFocusedControl();
 };
@@ -141,7 +143,8 @@ void tst_MainWindow::storedLayoutApplied_data()
                                                 {"AutoRefresh", 1},
                                                 {"PHTMLHeight", 150},
                                                 {"TabPanel", 3},
-                                                {"HomePage", "http://example.org/"}}
+                                                {"HomePage", "http://example.org/"},
+                                                {"Maximized", 1}}
                                  << 1 << 260 << true << 150;
     QTest::newRow("no list width")
         << QVariantMap{{"Viewer", 0}, {"AutoRefresh", 0}} << 0 << 176 << false << 100;
@@ -168,6 +171,7 @@ void tst_MainWindow::storedLayoutApplied()
     QCOMPARE(form->preview()->AutoRefreshAction->isChecked(), autoRefresh);
     QCOMPARE(form->sheet().autoRefresh, autoRefresh);
     QCOMPARE(form->phtmlHeight(), phtml);
+    QCOMPARE(form->isMaximized(), init.value("Maximized").toBool());
     // Stored but never applied.
     QCOMPARE(form->TABPANEL->currentIndex(), 0);
     QCOMPARE(form->sheet().HomePageAddress(), QStringLiteral("about:blank"));
@@ -346,6 +350,31 @@ void tst_MainWindow::saveHomePage()
     f.prompts.answers = {Answer::No};
     form->preview()->SaveHomePage->trigger();
     QCOMPARE(form->sheet().SheetLines(), before);
+}
+
+void tst_MainWindow::saveWritesHtmlWhenItsEditorHasFocus()
+{
+    MainFormFixture f;
+    const QString page = f.writeSheet(QStringLiteral("page.html"), "<p>old</p>");
+    const QString sheet =
+        f.writeSheet(QStringLiteral("based.css"),
+                     "LINK_HTML {\r\nLINK_HTML=" + page.toUtf8() + ";\r\n}\r\nBody {\r\n}\r\n");
+    TMainForm *form = f.start({sheet});
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    PreviewPane *pane = form->preview();
+    QTRY_VERIFY_WITH_TIMEOUT(!pane->completedAddresses().isEmpty(), 30000);
+    pane->ActionToEditor->trigger();
+    QCOMPARE(pane->HtmlFileName(), page);
+    pane->HTML->setFocus();
+    QTRY_VERIFY(pane->htmlEditorHasFocus());
+    pane->HTML->moveCursor(QTextCursor::End);
+    QTest::keyClicks(pane->HTML, QStringLiteral("<p>new</p>"));
+
+    form->actions().Save->trigger();
+    QCOMPARE(readFile(page), QByteArray("<p>old</p><p>new</p>"));
+    // The sheet is saved as well.
+    QVERIFY(QFile::exists(sheet + QStringLiteral(".ORIGINAL")));
+    QVERIFY(!form->sheet().SheetModified());
 }
 
 void tst_MainWindow::textOnlyStyleDisablesPanel()

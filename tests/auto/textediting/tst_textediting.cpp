@@ -266,7 +266,7 @@ void tst_TextEditing::enterAppliesPanel_data()
     QTest::addColumn<QString>("control");
     QTest::addColumn<bool>("applies");
 
-    QTest::newRow("a field of the panel") << "Text_Indent" << true;
+    QTest::newRow("a numeric field of the panel") << "Text_Indent" << true;
     QTest::newRow("the memo") << "CSSMemo" << false;
     QTest::newRow("the style list") << "ListTag" << false;
 }
@@ -277,10 +277,6 @@ void tst_TextEditing::enterAppliesPanel()
     QFETCH(bool, applies);
     MainFormFixture f;
     TMainForm *form = f.start();
-    // A numeric field where the panel will put it.
-    auto *field = new QLineEdit(form->ToolBar3);
-    field->setObjectName(QStringLiteral("Text_Indent"));
-    form->ToolBar3->addWidget(field);
     QVERIFY(QTest::qWaitForWindowActive(form));
     clickTab(form->Viewer, PreviewBinder::CssMemoView);
     form->CSSMemo->setPlainText(QStringLiteral("x-typed:1;"));
@@ -290,7 +286,8 @@ void tst_TextEditing::enterAppliesPanel()
     QTRY_VERIFY(target->hasFocus());
     QTest::keyClick(target, Qt::Key_Return);
     QCOMPARE(form->actions().BackEdit->isEnabled(), applies);
-    QCOMPARE(form->sheet().SheetLines().contains(QStringLiteral("x-typed:1;")), applies);
+    QCOMPARE(form->sheet().SheetLines().join(u'\n').contains(QStringLiteral("x-typed:1;")),
+             applies);
     if (applies)
         QTRY_COMPARE(QApplication::focusWidget(), f.find<QWidget>("ZF"));
     else
