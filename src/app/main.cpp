@@ -8,12 +8,22 @@
 
 #include <QApplication>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 int main(int argc, char *argv[])
 {
     // Batch runs need no display and create no QApplication.
     if (isBatchCommand(argc, argv))
         return runBatch(argc, argv);
 
+#ifdef Q_OS_UNIX
+    // The preview's browser engine refuses to start its sandbox as root and
+    // takes the whole program down with it; as root it can only run without.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmere V1.8"));
     QApplication::setWindowIcon(quillmereIcon());
