@@ -117,7 +117,9 @@ private slots:
     void panelChangeReachesThePage_data();
     void panelChangeReachesThePage();
     void refreshReloadsOnlyOnTheBrowserTab();
-    void unsavedSheetWritesNothing();
+    void sheetWithoutFileWritesNothing_data();
+    void sheetWithoutFileWritesNothing();
+    void quickClicksEndOnTheLast();
     void failedWriteLeavesThePage();
     void basePageRoundTrip();
     void noBasePageMessage_data();
@@ -223,21 +225,37 @@ void tst_PreviewIntegration::refreshReloadsOnlyOnTheBrowserTab()
     QCOMPARE(f.prompts.asked.size(), 0);
 }
 
-void tst_PreviewIntegration::unsavedSheetWritesNothing()
+void tst_PreviewIntegration::sheetWithoutFileWritesNothing_data()
 {
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("align"); // what the page draws at the end
+
+    // The page keeps drawing the sheet in its folder, which is not ours.
+    QTest::newRow("never saved") << false << QStringLiteral("right");
+    // The file is not made again: the page draws without it.
+    QTest::newRow("file deleted since opening") << true << QStringLiteral("start");
+}
+
+void tst_PreviewIntegration::sheetWithoutFileWritesNothing()
+{
+    QFETCH(bool, opened);
+    QFETCH(QString, align);
     MainFormFixture f;
-    // Someone else's page with its own sheet; ours was never saved.
     QTemporaryDir site;
     QVERIFY(site.isValid());
     const QString page = site.filePath(QStringLiteral("page.html"));
+    const QString sheet = site.filePath(QStringLiteral("site.css"));
     {
-        QFile p(page), s(site.filePath(QStringLiteral("site.css")));
+        QFile p(page), s(sheet);
         QVERIFY(p.open(QIODevice::WriteOnly) && p.write(Page) == Page.size());
-        QVERIFY(s.open(QIODevice::WriteOnly) && s.write("h1 { text-align: right }") > 0);
+        QVERIFY(s.open(QIODevice::WriteOnly) && s.write("H1 {\r\ntext-align: right;\r\n}\r\n"));
     }
-    TMainForm *form = f.start();
+    TMainForm *form = f.start(opened ? QStringList{sheet} : QStringList());
     QVERIFY(QTest::qWaitForWindowActive(form));
-    QCOMPARE(form->sheet().CurrentFileName(), QString());
+    if (opened)
+        QVERIFY(QFile::remove(sheet));
+    const QString fileName = form->sheet().CurrentFileName();
+    QCOMPARE(fileName, opened ? sheet : QString());
     PreviewPane *pane = form->preview();
     QVERIFY(load(pane, page));
     const QStringList folders = {site.path(), f.dir.path(), QDir::currentPath()};
@@ -261,17 +279,39 @@ void tst_PreviewIntegration::unsavedSheetWritesNothing()
     for (const QVariant &ok : finished)
         QVERIFY(ok.toList().first().toBool());
     // The sheet was rebuilt with what was typed and clicked...
-    const QString lines = form->sheet().SheetLines().join(u'\n').toLower();
-    QVERIFY(lines.contains(QStringLiteral("text-align: center;")));
-    QVERIFY(lines.contains(QStringLiteral("font-style: italic")));
-    // ...but went nowhere: the page still draws its own sheet.
+    const QString lines = form->sheet().SheetLines().join(u'\n').toLower().remove(u' ');
+    QVERIFY(lines.contains(QStringLiteral("text-align:center;")));
+    QVERIFY(lines.contains(QStringLiteral("font-style:italic")));
+    // ...but went nowhere.
     for (qsizetype i = 0; i < folders.size(); ++i)
         QCOMPARE(snapshot(folders.at(i)), before.at(i));
-    QCOMPARE(heading(pane, "textAlign"), QStringLiteral("right"));
+    QCOMPARE(heading(pane, "textAlign"), align);
     QCOMPARE(heading(pane, "fontStyle"), QStringLiteral("normal"));
     QCOMPARE(f.prompts.asked.size(), 0);
     QCOMPARE(form->statusBar()->currentMessage(), QString());
-    QCOMPARE(form->windowTitle(), QStringLiteral("Quillmere 1.8 - NoName.css"));
+    QCOMPARE(form->sheet().CurrentFileName(), fileName);
+}
+
+void tst_PreviewIntegration::quickClicksEndOnTheLast()
+{
+    MainFormFixture f;
+    const QString sheet = f.writeSheet(QStringLiteral("site.css"), HeadingSheet);
+    const QString page = f.writeSheet(QStringLiteral("page.html"), Page);
+    f.preset(QStringLiteral("Init/AutoRefresh"), 1);
+    TMainForm *form = f.start({sheet});
+    PreviewPane *pane = form->preview();
+    QVERIFY(pane->AutoRefreshAction->isChecked());
+    QVERIFY(load(pane, page));
+
+    // Each click reloads; a click during the last one's reload must not
+    // leave the page on an older sheet.
+    QSignalSpy finished(pane->PreBrowser, &QWebEngineView::loadFinished);
+    for (const char *button : {"Text_Align_Center", "Text_Align_Right", "Text_Align_Justify"})
+        QTest::mouseClick(speedButton(f, button), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(heading(pane, "textAlign"), QStringLiteral("justify"), loadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() && finished.last().first().toBool(), loadTimeout);
+    QCOMPARE(heading(pane, "textAlign"), QStringLiteral("justify"));
+    QVERIFY(readFile(sheet).toLower().contains("text-align: justify"));
 }
 
 void tst_PreviewIntegration::failedWriteLeavesThePage()
