@@ -222,6 +222,16 @@ void tst_PreviewIntegration::refreshReloadsOnlyOnTheBrowserTab()
     QCOMPARE(finished.size(), 2);
     QCOMPARE(evaluate(pane, QStringLiteral("window.mark")), QVariant());
     QCOMPARE(pane->locationText(), fileAddress(page));
+
+    // With the address box emptied the file is written, the page left alone.
+    pane->LocationView->setEditText(QString());
+    clickTab(form->Viewer, PreviewBinder::CssMemoView);
+    typeInto(form->CSSMemo, QStringLiteral("\nfont-style: italic;"));
+    clickTab(form->Viewer, PreviewBinder::PreView);
+    QTest::keyClick(form, Qt::Key_F5);
+    QVERIFY(readFile(sheet).toLower().contains("font-style: italic;"));
+    QCOMPARE(heading(pane, "fontStyle"), QStringLiteral("normal"));
+    QCOMPARE(started.size(), 2);
     QCOMPARE(f.prompts.asked.size(), 0);
 }
 
