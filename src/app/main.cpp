@@ -1,7 +1,16 @@
 #include "batch.h"
+#include "dialogs/tcolorform.h"
+#include "dialogs/tcreateselector.h"
+#include "document/settingsstore.h"
+#include "integration/taboutbox.h"
+#include "mainwindow/tmainform.h"
+#include "resources/quillmereicon.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 int main(int argc, char *argv[])
 {
@@ -9,10 +18,26 @@ int main(int argc, char *argv[])
     if (isBatchCommand(argc, argv))
         return runBatch(argc, argv);
 
+#ifdef Q_OS_UNIX
+    // The preview's browser engine refuses to start its sandbox as root and
+    // takes the whole program down with it; as root it can only run without.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmere V1.8"));
-    QPlainTextEdit view;
-    view.setWindowTitle(QStringLiteral("Quillmere 1.8 - NoName.css"));
-    view.show();
+    QApplication::setWindowIcon(quillmereIcon());
+
+    SettingsStore settings;
+    // The forms, in the order the program has always created them.
+    TMainForm MainForm(&settings, nullptr, QApplication::arguments().mid(1));
+    TCreateSelector CreateSelector(&MainForm);
+    TAboutBox AboutBox(&MainForm);
+    QObject UnitData;
+    UnitData.setObjectName(QStringLiteral("UnitData"));
+    TColorForm ColorForm(&MainForm);
+    MainForm.setForms(&CreateSelector, &AboutBox, &ColorForm);
+
+    MainForm.show();
     return app.exec();
 }

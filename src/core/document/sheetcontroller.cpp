@@ -21,7 +21,8 @@ QString leftoverBackupText()
         QStringLiteral("ДА-будет открыт запрошенный файл с последними изменениями"),
         QStringLiteral("НЕТ-файл будет восстановлен из обнаруженной начальной версии"),
         QStringLiteral("ОТМЕНА - прервать операцию"),
-    }.join(u'\n');
+    }
+        .join(u'\n');
 }
 
 bool isBasePageStyle(const QString &name)
@@ -45,9 +46,9 @@ void SheetController::setPanel(PanelPort *panel)
 
 QString SheetController::windowTitle() const
 {
-    return QStringLiteral("Quillmere 1.8 - ")
-           + (m_currentFileName.isEmpty() ? QStringLiteral("NoName.css")
-                                          : QDir::toNativeSeparators(m_currentFileName));
+    return QStringLiteral("Quillmere 1.8 - ") + (m_currentFileName.isEmpty()
+                                                     ? QStringLiteral("NoName.css")
+                                                     : QDir::toNativeSeparators(m_currentFileName));
 }
 
 void SheetController::setMemoLines(const QStringList &lines)
@@ -170,32 +171,31 @@ int SheetController::caretAfterShow(int caretOffset) const
 
 int SheetController::styleAtOffset(int offset) const
 {
+    if (m_spans.isEmpty())
+        return -1;
     const QList<int> starts = lineStarts(m_sheetLines);
-    // Spans are in text order: find the last style opened before the offset.
+    // The style whose selector line starts last at or before the offset; a
+    // caret above the first selector belongs to the first style.
     int lo = 0;
     int hi = int(m_spans.size()) - 1;
-    int found = -1;
+    int found = 0;
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
-        const StyleSpan &s = m_spans.at(mid);
-        if (starts.at(s.openLine) + s.openCol < offset) {
+        if (starts.at(m_spans.at(mid).openLine) <= offset) {
             found = mid;
             lo = mid + 1;
         } else {
             hi = mid - 1;
         }
     }
-    if (found < 0)
-        return -1;
-    const StyleSpan &s = m_spans.at(found);
-    return offset <= starts.at(s.closeLine) + s.closeCol ? found : -1;
+    return found;
 }
 
-void SheetController::replaceTable(const HMassiv &table, int selectedIndex)
+void SheetController::replaceTable(const HMassiv &table, int selectedIndex, int currentIndex)
 {
     m_table = table;
     m_selectedIndex = selectedIndex;
-    m_currentStyleIndex = -1;
+    m_currentStyleIndex = currentIndex < m_table.Count() ? currentIndex : -1;
     emitList();
 }
 
@@ -260,8 +260,8 @@ bool SheetController::putBackSavedState()
     } else if (!m_savedBytes.isNull() || QFileInfo::exists(backup)) {
         // The backup copy could not be kept up to date: the saved bytes in
         // memory are the truth.
-        if (!m_savedBytes.isNull()
-            && !writeFileAtomically(m_currentFileName, m_savedBytes, &error)) {
+        if (!m_savedBytes.isNull() &&
+            !writeFileAtomically(m_currentFileName, m_savedBytes, &error)) {
             reportError(error);
             return false;
         }
@@ -278,9 +278,10 @@ bool SheetController::AskSaveChanges()
     RebuildSheet();
     bool saved = false;
     if (hasUnsavedChanges()) {
-        switch (m_prompts ? m_prompts->askYesNoCancel(
-                                Caption, QStringLiteral("Текущий файл изменен. Сохранить изменения?"))
-                          : Prompts::Answer::Cancel) {
+        switch (m_prompts
+                    ? m_prompts->askYesNoCancel(
+                          Caption, QStringLiteral("Текущий файл изменен. Сохранить изменения?"))
+                    : Prompts::Answer::Cancel) {
         case Prompts::Answer::Yes:
             saved = SaveAction();
             if (!saved)
@@ -422,7 +423,8 @@ bool SheetController::SaveAsAction()
     }
     const QString target = QFileInfo(chosen).absoluteFilePath();
     if (QFileInfo::exists(target) && target != m_currentFileName) {
-        if (!m_prompts->askYesNo(Caption, QStringLiteral("Такой файл уже существует.Заменить его?"))) {
+        if (!m_prompts->askYesNo(Caption,
+                                 QStringLiteral("Такой файл уже существует.Заменить его?"))) {
             // Nothing was saved, so a close or open that asked for the save
             // must not go on.
             m_canProceed = false;
@@ -498,7 +500,8 @@ void SheetController::OpenLastFileCSS(const QStringList &arguments)
     QString path;
     QString name = QStringLiteral("BODY");
     if (m_settings && m_settings->keyExists(SettingsStore::Key::A)) {
-        path = m_settings->value(SettingsStore::Key::A, QStringLiteral("PathToLastFile")).toString();
+        path =
+            m_settings->value(SettingsStore::Key::A, QStringLiteral("PathToLastFile")).toString();
         name = m_settings->value(SettingsStore::Key::A, QStringLiteral("LastNameStyle")).toString();
     }
     if (!arguments.isEmpty() && QFileInfo(arguments.first()).isFile())
@@ -533,6 +536,44 @@ bool SheetController::writeWorkingCopy()
         emit statusMessage(error.section(u'\n', 0, 0));
         return false;
     }
+    return true;
+}
+
+// --- base page -------------------------------------------------------------
+
+bool SheetController::SaveHomePage(const QString &address)
+{
+    if (!m_prompts
+        || !m_prompts->askYesNo(QStringLiteral("LINK_HTML"),
+                                QStringLiteral("Сохранить путь к HTML в CSS?")))
+        return false;
+    int found = -1;
+    for (int i = 0; i < m_table.Count(); ++i)
+        if (isBasePageStyle(m_table.Names(i)))
+            found = i; // the last one counts
+    if (found < 0) {
+        RebuildSheet();
+        // The new style goes in front of the sheet, as if its text
+        // "LINK_HTML{LINK_HTML=address;}" had been written before the first
+        // line and the sheet read again; inserting it directly keeps an
+        // address with braces or quotes in it from spilling into the sheet.
+        StyleEntry style;
+        style.name = QStringLiteral("LINK_HTML");
+        style.declarations = {QStringLiteral("LINK_HTML=") + address + u';'};
+        m_table.styles.prepend(style);
+        m_selectedIndex = 0;
+        m_currentStyleIndex = -1;
+        emitList();
+        ListTagClick();
+    } else {
+        m_selectedIndex = found;
+        emit selectionChanged(found);
+        ListTagClick();
+        m_memoLines = {QStringLiteral("LINK_HTML=") + address};
+        emit memoChanged(m_memoLines);
+    }
+    RebuildSheet();
+    m_sheetModified = true;
     return true;
 }
 

@@ -6,8 +6,8 @@
 #include "sheetfile.h"
 #include "sheettext.h"
 
-#include <QObject>
 #include <functional>
+#include <QObject>
 
 // The sheet document and the commands on it: selection of a style, rebuild
 // of the sheet text, new / open / save with the backup copy, undo and redo.
@@ -64,11 +64,14 @@ public:
     // kept when it stands inside the selected style's braces, else just after
     // its closing brace. Offsets count a line break as one character.
     int caretAfterShow(int caretOffset) const;
-    // The style whose braces hold the offset in the whole-sheet text, or -1.
+    // The style under an offset of the whole-sheet text: the one whose
+    // selector line starts last at or before it (-1 for an empty table).
     int styleAtOffset(int offset) const;
     // Replaces the whole table (style list commands, undo); the selection is
-    // set by the caller.
-    void replaceTable(const HMassiv &table, int selectedIndex);
+    // set by the caller. currentIndex is the slot the memo now belongs to, or
+    // -1 when the memo was already committed (or is to be dropped) and the
+    // next ListTagClick must not write it anywhere.
+    void replaceTable(const HMassiv &table, int selectedIndex, int currentIndex = -1);
 
     // --- files -----------------------------------------------------------
     void NewSheet();
@@ -88,6 +91,12 @@ public:
     bool writeWorkingCopy();
     // True when the sheet differs from its state at the last open or save.
     bool hasUnsavedChanges() const;
+
+    // --- base page -------------------------------------------------------
+    // Stores the address shown in the browser as the sheet's base page, in
+    // the LINK_HTML style (created first in the list when missing) after the
+    // user's Yes. True when the sheet was changed.
+    bool SaveHomePage(const QString &address);
 
     // --- history ---------------------------------------------------------
     void BackEditExecute();

@@ -83,25 +83,36 @@ bool isValidUtf8(const QByteArray &bytes, bool *hasNonAscii)
 
 QStringList splitLines(QStringView text, QString *firstLineEnd)
 {
+    // Line feeds are found with the library's vectorised search, and a
+    // carriage return is looked for only inside each line found.
     QStringList lines;
-    qsizetype start = 0;
+    lines.reserve(text.size() / 32);
     const qsizetype n = text.size();
     firstLineEnd->clear();
-    const char16_t *d = reinterpret_cast<const char16_t *>(text.utf16());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = d[i];
-        if (c > u'\r' || (c != u'\r' && c != u'\n'))
-            continue;
-        lines.append(text.mid(start, i - start).toString());
-        const bool crlf = c == u'\r' && i + 1 < n && d[i + 1] == u'\n';
+    qsizetype start = 0;
+    while (start < n) {
+        const qsizetype lf = text.indexOf(QChar(u'\n'), start);
+        const qsizetype segmentEnd = lf < 0 ? n : lf;
+        const qsizetype cr = text.sliced(start, segmentEnd - start).indexOf(QChar(u'\r'));
+        qsizetype lineEnd;
+        qsizetype next;
+        QString ending;
+        if (cr >= 0) {
+            lineEnd = start + cr;
+            const bool crlf = lineEnd + 1 == lf;
+            next = crlf ? lf + 1 : lineEnd + 1;
+            ending = crlf ? QStringLiteral("\r\n") : QStringLiteral("\r");
+        } else {
+            lineEnd = segmentEnd;
+            next = segmentEnd + 1;
+            if (lf >= 0)
+                ending = QStringLiteral("\n");
+        }
+        lines.append(text.sliced(start, lineEnd - start).toString());
         if (firstLineEnd->isEmpty())
-            *firstLineEnd = crlf ? QStringLiteral("\r\n") : QString(QChar(c));
-        if (crlf)
-            ++i;
-        start = i + 1;
+            *firstLineEnd = ending;
+        start = next;
     }
-    if (start < n)
-        lines.append(text.mid(start).toString());
     return lines;
 }
 

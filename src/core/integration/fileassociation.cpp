@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QSaveFile>
+#include "document/sheetfile.h"
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -176,10 +176,11 @@ QString writeFiles(const QList<PlannedFile> &files)
             return failed.arg(QDir::toNativeSeparators(file.path),
                               QStringLiteral("нельзя создать папку ") +
                                   QDir::toNativeSeparators(dir));
-        QSaveFile out(file.path);
-        if (!out.open(QIODevice::WriteOnly) || out.write(file.contents) != file.contents.size() ||
-            !out.commit())
-            return failed.arg(QDir::toNativeSeparators(file.path), out.errorString());
+        // The shared writer sees a short write (a full disk) that a buffered
+        // QSaveFile would report as success.
+        QString error;
+        if (!writeFileAtomically(file.path, file.contents, &error))
+            return error;
     }
     return QString();
 }

@@ -30,10 +30,12 @@ public:
         return *this;
     }
     qsizetype size() const { return size_; }
+    // The line so far; the buffer starts again empty for the next one.
     QString take()
     {
-        buffer_.truncate(size_);
-        return std::move(buffer_);
+        QString line(data_, size_);
+        size_ = 0;
+        return line;
     }
 
 private:
@@ -147,14 +149,15 @@ QStringList GeneratedLines(PanelState &state)
 {
     QStringList out;
     out.reserve(EmissionTable().size());
+    Line line;
     for (const QList<PanelItem> &row : EmissionTable()) {
-        Line line;
         line.append(u';');
         for (const PanelItem &item : row)
             appendItem(line, item, state);
         if (line.size() == 1)
-            continue;
-        out.append(line.take());
+            line.take();
+        else
+            out.append(line.take());
     }
     return out;
 }

@@ -3,6 +3,8 @@
 #include "declarationgenerator.h"
 #include "document/sheettext.h"
 
+#include <QHash>
+
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -289,48 +291,48 @@ bool endsClean(QStringView piece)
 }
 
 // Collapses runs of white space to one blank and trims, leaving quoted
-// strings and comments exactly as written.
-QString collapse(QStringView text)
+// strings and comments exactly as written. Works in place: what is written
+// never overtakes what is still to be read.
+QString collapse(QString text)
 {
     const qsizetype n = text.size();
-    QString out(n, Qt::Uninitialized);
-    QChar *dst = out.data();
-    const QChar *src = text.data();
+    QChar *data = text.data();
+    const QStringView view(data, n);
     qsizetype o = 0;
     bool pendingBlank = false;
     for (qsizetype i = 0; i < n;) {
-        const QChar c = src[i];
+        const QChar c = data[i];
         if (isBlank(c)) {
             pendingBlank = true;
             ++i;
             continue;
         }
         if (pendingBlank && o > 0)
-            dst[o++] = u' ';
+            data[o++] = u' ';
         pendingBlank = false;
         qsizetype end = i + 1;
         bool closed = true;
         if (c == u'"' || c == u'\'')
-            end = skipString(text, i, &closed);
-        else if (startsComment(text, i))
-            end = skipComment(text, i);
+            end = skipString(view, i, &closed);
+        else if (startsComment(view, i))
+            end = skipComment(view, i);
         else if (c == u'\\')
             end = qMin(i + 2, n);
         while (i < end)
-            dst[o++] = src[i++];
+            data[o++] = data[i++];
         // A string left open ends at its line. The line break stays, or the
         // memo written back would join the lines and let the string run on.
-        if (!closed && i < n && src[i] == u'\n')
-            dst[o++] = src[i++];
+        if (!closed && i < n && data[i] == u'\n')
+            data[o++] = data[i++];
         // After a line break that stays (that one, or an escaped one) the
         // blanks are the memo's indentation, which the generator adds.
-        if (o > 0 && dst[o - 1] == u'\n' && c != u'/') {
-            while (i < n && isBlank(src[i]))
+        if (o > 0 && data[o - 1] == u'\n' && c != u'/') {
+            while (i < n && isBlank(data[i]))
                 ++i;
         }
     }
-    out.truncate(o);
-    return out;
+    text.truncate(o);
+    return text;
 }
 
 bool isPropertyName(QStringView name)
@@ -372,12 +374,22 @@ bool startsWithUpperLatin(QStringView text, QStringView prefix)
 // ---------------------------------------------------------------------------
 // What the panel can show and write back exactly
 
-// The value is its number followed by a unit of the chooser, nothing else.
+// A value that is a plain number followed by a unit of the chooser (or no
+// unit), nothing else: the field shows it and writes it back as it stands.
+bool splitExactLength(QStringView value, QStringView *number, QStringView *unit)
+{
+    qsizetype digits = 0;
+    while (digits < value.size() && IsNumberChar(value[digits]))
+        ++digits;
+    *number = value.left(digits);
+    *unit = value.mid(digits);
+    return IsWellFormedNumber(*number) && IsKnownUnit(*unit);
+}
+
 bool isExactLength(const ValueEndRazmer &r)
 {
-    return r.Value.size() == r.Number.size() + r.Unit.size() && r.Value.startsWith(r.Number) &&
-           equalUpperLatin(QStringView(r.Value).mid(r.Number.size()), r.Unit) &&
-           IsWellFormedNumber(r.Number) && IsKnownUnit(r.Unit);
+    QStringView number, unit;
+    return splitExactLength(r.Value, &number, &unit);
 }
 
 // A colour the panel writes back as the same colour: a name of the table or
@@ -518,16 +530,18 @@ ValueEndRazmer takeValue(WorkingText &work, const PropertyPattern &p,
 
 bool takeLength(WorkingText &work, const PropertyPattern &p, LengthFieldState &field)
 {
-    const ValueEndRazmer r = takeValue(work, p, isExactLength);
-    if (!r.Found)
+    const int index = work.movableIndex(p.property);
+    QStringView number, unit;
+    if (index < 0 || !splitExactLength(work.items[index].value, &number, &unit))
         return false;
-    field.text = r.Number;
+    field.text = number.toString();
     bool whole = false;
-    const int tag = r.Number.toInt(&whole);
+    const int tag = number.toInt(&whole);
     if (whole)
         field.tag = tag;
     field.set = true;
-    field.unit = r.Unit.toLower();
+    field.unit = unit.toString().toLower();
+    work.take(index);
     return true;
 }
 
@@ -600,6 +614,7 @@ WorkingText JoinDeclarations(const QStringList &memoLines)
     work.buffer_ = collapse(memoLines.join(u'\n'));
     const QStringView text = work.buffer_;
     const qsizetype n = text.size();
+    work.items.reserve(text.count(u';') + 2);
     qsizetype i = 0;
     while (i < n) {
         if (isBlank(text[i]) || text[i] == u';') {
@@ -768,6 +783,7 @@ bool WorkingText::isEmpty() const
 QStringList WorkingText::remainderLines() const
 {
     QStringList out;
+    out.reserve(items.size());
     for (const DeclarationItem &item : items) {
         if (item.taken)
             continue;
@@ -984,6 +1000,7 @@ PanelResult DeclarationsToPanel(const PanelState &previous, const QStringList &m
 
     result.lines = GeneratedLines(state);
     if (!work.isEmpty()) {
+        result.lines.reserve(result.lines.size() + work.items.size() + 2);
         result.lines.append(UnsupportedMarker);
         result.lines.append(work.remainderLines());
         result.lines.append(QString());

@@ -3,7 +3,6 @@
 #include "panelstate.h"
 
 #include <functional>
-#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -73,13 +72,13 @@ private:
 // Joins the memo lines (a line break counts as white space, as it does in a
 // sheet) and splits the text into declarations, comments and other pieces.
 // White space is collapsed outside quoted strings and comments; the marker
-// line of the remainder is dropped wherever it stands.
+// comment of an earlier remainder is dropped. The items look into the
+// returned object's own copy of the text.
 WorkingText JoinDeclarations(const QStringList &memoLines);
 
 // Takes the declaration a pattern of a panel property names and returns its
-// index, or -1.
-// "TEXT-ALIGN:LEFT;" names a whole declaration, "MARGIN-TOP:" one with any
-// value, "CLIP:RECT(" one whose value starts so.
+// index, or -1. "TEXT-ALIGN:LEFT;" names a whole declaration, "MARGIN-TOP:"
+// one with any value, "CLIP:RECT(" one whose value starts so.
 int TakePattern(WorkingText &work, const QString &pattern);
 
 // Takes the value of the property a pattern names ("MARGIN-TOP:",

@@ -33,7 +33,7 @@ ValueEndRazmer SplitValue(const QString &value)
     return r;
 }
 
-bool IsKnownUnit(const QString &unit)
+bool IsKnownUnit(QStringView unit)
 {
     for (const UnitInfo &u : Units())
         if (unit.compare(u.caption, Qt::CaseInsensitive) == 0)
@@ -41,7 +41,7 @@ bool IsKnownUnit(const QString &unit)
     return false;
 }
 
-bool IsWellFormedNumber(const QString &number)
+bool IsWellFormedNumber(QStringView number)
 {
     qsizetype i = number.startsWith(u'-') ? 1 : 0;
     int digits = 0;

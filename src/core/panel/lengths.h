@@ -21,9 +21,9 @@ bool IsUnitLetter(QChar c);
 ValueEndRazmer SplitValue(const QString &value);
 // True for a unit the chooser offers ("px", "%", ...) or the empty unit;
 // letter case is ignored.
-bool IsKnownUnit(const QString &unit);
+bool IsKnownUnit(QStringView unit);
 // A plain decimal number: an optional "-", digits with at most one point.
-bool IsWellFormedNumber(const QString &number);
+bool IsWellFormedNumber(QStringView number);
 
 // Range of every up-down.
 inline constexpr int UpDownMin = -10000;

@@ -112,7 +112,7 @@ struct LengthFieldInfo
     QString declaration; // " Text-indent: "; for the clip fields " clip: rect("
     QString hint;        // of the edit
     QString upDownHint;
-    QString labelHint;   // of the label beside the field
+    QString labelHint; // of the label beside the field
 };
 
 // The 23 rows of LengthFields, in table order (rows 1 to 23).

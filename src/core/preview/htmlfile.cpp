@@ -2,7 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include "document/sheetfile.h"
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -193,12 +193,12 @@ HtmlWriteResult writeHtmlFile(const QString &path, const QString &text,
         return result;
     }
     const EncodedHtml encoded = encodeHtml(text, format);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(encoded.bytes) != encoded.bytes.size() ||
-        !file.commit()) {
+    // Through the shared writer: a buffered QSaveFile reports a short write
+    // (a full disk) as success.
+    QString error;
+    if (!writeFileAtomically(path, encoded.bytes, &error)) {
         result.status = HtmlWriteResult::Status::WriteFailed;
-        result.error = file.errorString();
-        file.cancelWriting();
+        result.error = error.section(u'\n', 1);
         return result;
     }
     result.format = encoded.format;

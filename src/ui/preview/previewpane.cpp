@@ -238,8 +238,12 @@ void PreviewPane::buildToolBar()
     LocationView->setMinimumWidth(50);
     LocationView->setFixedWidth(258);
     LocationView->setEditText(QStringLiteral("about:blank"));
-    LocationView->lineEdit()->installEventFilter(
-        new EnterFilter([this] { navigate(LocationView->currentText()); }, LocationView));
+    // The combo box is the line edit's focus proxy: a key typed by the user
+    // is delivered to the combo box, which hands it to the line edit without
+    // passing its event filters. Watch both.
+    auto *enter = new EnterFilter([this] { navigate(LocationView->currentText()); }, LocationView);
+    LocationView->installEventFilter(enter);
+    LocationView->lineEdit()->installEventFilter(enter);
     connect(LocationView, &QComboBox::activated, this,
             [this](int index) { navigate(LocationView->itemText(index)); });
     ToolBar6->addWidget(LocationView);

@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using LineEnd = HtmlTextFormat::LineEnd;
 Q_DECLARE_METATYPE(HtmlTextFormat::LineEnd)
 
@@ -196,6 +199,25 @@ void tst_HtmlFile::failedWriteKeepsOldFile()
     QCOMPARE(written.status, HtmlWriteResult::Status::WriteFailed);
     QVERIFY(!written.error.isEmpty());
     QCOMPARE(readAll(path), before);
+
+    // A disk that fills up during the write (here a file size limit, which
+    // binds root too) is a failure, and the page on disk stays whole.
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("page.html"));
+    QFile f(page);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<html></html>");
+    f.close();
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 8;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const HtmlWriteResult full = writeHtmlFile(page, QString(100, u'x'), {});
+    setrlimit(RLIMIT_FSIZE, &old);
+    QCOMPARE(full.status, HtmlWriteResult::Status::WriteFailed);
+    QCOMPARE(readAll(page), QByteArray("<html></html>"));
 }
 
 QTEST_GUILESS_MAIN(tst_HtmlFile)

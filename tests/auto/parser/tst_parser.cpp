@@ -114,6 +114,12 @@ void tst_Parser::memoLines_data()
     QTest::newRow("first mention inside a longer name")
         << QStringList{"border-top-color: red; color: blue;"}
         << rest({"border-top-color:red;", "color:blue;"});
+    QTest::newRow("longer names are taken before the short one")
+        << QStringList{"background-color: #fff; border-color: navy; color: blue"}
+        << QStringList{"; color: BLUE; Border-color: NAVY;", "; BackGround-color: WHITE;"};
+    QTest::newRow("a longer name left behind hides the short one")
+        << QStringList{"background-color: rgba(0,0,0,0); color: blue"}
+        << rest({"background-color:rgba(0,0,0,0);", "color:blue;"});
     QTest::newRow("real name first")
         << QStringList{"color: blue; border-top-color: red"}
         << QStringList{"; color: BLUE;"} + rest({"border-top-color:red;"});

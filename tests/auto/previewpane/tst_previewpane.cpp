@@ -325,7 +325,10 @@ void tst_PreviewPane::enterInAddressBoxNavigates()
     edit->clear();
     QTest::keyClicks(edit, html);
     QCOMPARE(m_pane->LocationView->count(), 0); // typing adds nothing
-    QTest::keyClick(edit, Qt::Key_Return);
+    // Where the user's Enter arrives: the focused widget, which for an
+    // editable combo box is the box, not its line edit.
+    m_pane->LocationView->setFocus();
+    QTest::keyClick(m_pane->LocationView, Qt::Key_Return);
     QVERIFY(finished.wait(loadTimeout));
     QCOMPARE(m_pane->currentAddress(), fileAddress(html));
     QCOMPARE(m_pane->completedAddresses(), QStringList{fileAddress(html)});

@@ -72,6 +72,7 @@ private slots:
     void undoRestoresSheetAndSelection();
     void openedSheetStartsWithEmptyHistory();
     void caretRule();
+    void saveHomePage();
 
 private:
     SheetController *makeController();
@@ -526,7 +527,40 @@ void tst_SheetDocument::caretRule()
     QCOMPARE(m_doc->caretAfterShow(2), close + 1);       // elsewhere: after the "}"
     QCOMPARE(m_doc->styleAtOffset(open + 2), 1);
     QCOMPARE(m_doc->styleAtOffset(int(text.indexOf(QStringLiteral("color")))), 0);
-    QCOMPARE(m_doc->styleAtOffset(2), -1); // on a selector, outside the braces
+    QCOMPARE(m_doc->styleAtOffset(2), 0); // on the first selector line
+    QCOMPARE(m_doc->styleAtOffset(open - 2), 1); // on the second one
+}
+
+void tst_SheetDocument::saveHomePage()
+{
+    // "No" changes nothing.
+    m_prompts.answers = {Answer::No};
+    QVERIFY(!m_doc->SaveHomePage(QStringLiteral("about:blank")));
+    QCOMPARE(m_doc->StyleTable().names(), QStringList{"Body"});
+
+    // Created first in the list and selected; the sheet is marked changed.
+    m_prompts.answers = {Answer::Yes};
+    QVERIFY(m_doc->SaveHomePage(QStringLiteral("file:///site/a{b}.html")));
+    QCOMPARE(m_prompts.asked.last().caption, QStringLiteral("LINK_HTML"));
+    QCOMPARE(m_prompts.asked.last().text, QStringLiteral("Сохранить путь к HTML в CSS?"));
+    QCOMPARE(m_doc->StyleTable().names(), (QStringList{"LINK_HTML", "Body"}));
+    QCOMPARE(m_doc->selectedIndex(), 0);
+    QVERIFY(m_doc->SheetModified());
+    QCOMPARE(m_doc->SheetLines().mid(0, 3),
+             (QStringList{"LINK_HTML {", "LINK_HTML=file:///site/a{b}.html;", "}"}));
+    QVERIFY(m_doc->isTextOnly(0));
+    QVERIFY(m_doc->canUndo());
+
+    // A style of that name in another letter case is updated in place, without ";".
+    HMassiv t = m_doc->StyleTable();
+    t.styles[0].name = QStringLiteral("link_html");
+    m_doc->replaceTable(t, 1);
+    m_doc->ListTagClick();
+    m_prompts.answers = {Answer::Yes};
+    QVERIFY(m_doc->SaveHomePage(QStringLiteral("about:blank")));
+    QCOMPARE(m_doc->StyleTable().names(), (QStringList{"link_html", "Body"}));
+    QCOMPARE(m_doc->StyleTable().Declarations(0), QStringList{"LINK_HTML=about:blank"});
+    QCOMPARE(m_doc->selectedIndex(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_SheetDocument)

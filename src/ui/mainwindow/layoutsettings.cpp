@@ -1,0 +1,87 @@
+#include "layoutsettings.h"
+#include "document/settingsstore.h"
+#include "document/sheetcontroller.h"
+#include "pagecontrol.h"
+#include "panellayout.h"
+#include "preview/previewpane.h"
+#include "previewbinder.h"
+#include "tmainform.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QTabWidget>
+
+namespace LayoutSettings {
+
+namespace {
+using Key = SettingsStore::Key;
+
+bool has(SettingsStore &store, const char *name)
+{
+    return store.contains(Key::B, QLatin1String(name));
+}
+
+QVariant read(SettingsStore &store, const char *name)
+{
+    return store.value(Key::B, QLatin1String(name));
+}
+
+// Booleans are stored as 1 and 0.
+int flag(bool on)
+{
+    return on ? 1 : 0;
+}
+} // namespace
+
+void apply(TMainForm &form, SettingsStore &store)
+{
+    if (!store.keyExists(Key::B))
+        return;
+    if (has(store, "Maximized") && read(store, "Maximized").toBool())
+        form.setWindowState(form.windowState() | Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    if (has(store, "FloatPanel") && read(store, "FloatPanel").toBool())
+        form.actions().FloatPanel->trigger();
+    if (has(store, "AutoRefresh") && read(store, "AutoRefresh").toBool())
+        form.preview()->AutoRefreshAction->setChecked(true);
+    if (has(store, "Viewer")) {
+        bool ok = false;
+        const int tab = read(store, "Viewer").toInt(&ok);
+        if (ok && tab >= 0 && tab < form.Viewer->count())
+            form.previewBinder()->setViewerTab(tab);
+    }
+    if (has(store, "PanelListWidth")) {
+        bool ok = false;
+        const int width = read(store, "PanelListWidth").toInt(&ok);
+        if (ok)
+            form.panelLayout()->setPanelListWidth(width);
+    }
+    // The splitter always stands at the list's left edge: the layout keeps it there.
+    if (has(store, "PHTMLHeight")) {
+        bool ok = false;
+        const int height = read(store, "PHTMLHeight").toInt(&ok);
+        if (ok && height > 0)
+            form.setPhtmlHeight(height);
+    }
+}
+
+void store(TMainForm &form, SettingsStore &store)
+{
+    const QList<std::pair<const char *, QVariant>> values = {
+        {"Maximized", flag(form.isMaximized())},
+        {"FloatPanel", flag(form.actions().FloatPanel->isChecked())},
+        {"AutoRefresh", flag(form.preview()->AutoRefreshAction->isChecked())},
+        {"Viewer", form.Viewer->currentIndex()},
+        {"TabPanel", form.TABPANEL->currentIndex()},
+        {"HomePage", form.sheet().HomePageAddress()},
+        {"PanelListWidth", form.panelLayout()->panelListWidth()},
+        {"PHTMLHeight", form.phtmlHeight()},
+    };
+    for (const auto &[name, value] : values) {
+        if (!store.setValue(Key::B, QLatin1String(name), value))
+            return;
+    }
+    store.sync();
+}
+
+} // namespace LayoutSettings

@@ -1,0 +1,98 @@
+#include "previewbinder.h"
+#include "document/prompts.h"
+#include "document/sheetcontroller.h"
+#include "document/sheetfile.h"
+#include "preview/previewpane.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QScopedValueRollback>
+#include <QTabWidget>
+
+PreviewBinder::PreviewBinder(SheetController &sheet, Prompts *prompts, PreviewPane *pane,
+                             QTabWidget *viewer, QPlainTextEdit *diskMemo, QObject *parent)
+    : QObject(parent), m_sheet(sheet), m_prompts(prompts), m_pane(pane), m_viewer(viewer),
+      m_diskMemo(diskMemo)
+{
+    connect(pane->RefreshView, &QAction::triggered, this, &PreviewBinder::RefreshViewExecute);
+    connect(pane->AutoRefreshAction, &QAction::toggled, this,
+            [this](bool on) { m_sheet.autoRefresh = on; });
+    connect(pane->AutoRefreshAction, &QAction::triggered, this, [this](bool on) {
+        if (on)
+            RefreshViewExecute();
+    });
+    connect(&sheet, &SheetController::refreshRequested, this, &PreviewBinder::RefreshViewExecute);
+    connect(&sheet, &SheetController::basePageRequested, this,
+            &PreviewBinder::GoNavigatorToLINK_HTMLExecute);
+    connect(pane->GoNavigatorToLINK_HTML, &QAction::triggered, this,
+            &PreviewBinder::GoNavigatorToLINK_HTMLExecute);
+    connect(pane->SaveHomePage, &QAction::triggered, this, &PreviewBinder::SaveHomePageExecute);
+    connect(pane, &PreviewPane::previewRequested, this, [this] { setViewerTab(PreView); });
+    connect(viewer, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (!m_settingTab)
+            ViewerChange(tab);
+    });
+}
+
+void PreviewBinder::setViewerTab(int tab)
+{
+    const QScopedValueRollback<bool> quiet(m_settingTab, true);
+    m_viewer->setCurrentIndex(tab);
+}
+
+void PreviewBinder::RefreshViewExecute()
+{
+    // A failed write is reported by the sheet; the page then keeps what it showed.
+    if (!m_sheet.writeWorkingCopy())
+        return;
+    if (m_viewer->currentIndex() == PreView && !m_pane->locationText().isEmpty())
+        m_pane->reloadPreview();
+}
+
+void PreviewBinder::ViewerChange(int tab)
+{
+    switch (tab) {
+    case PreView:
+        RefreshViewExecute();
+        break;
+    case CSSView:
+        m_sheet.RebuildSheet();
+        m_sheet.ShowCurrentSheet();
+        break;
+    case CssDiskView: {
+        const QString fileName = m_sheet.CurrentFileName();
+        const QString backup = fileName.isEmpty() ? QString() : BackupCopy(fileName);
+        if (!backup.isEmpty() && QFileInfo::exists(backup)) {
+            const FileRead read = readWholeFile(backup);
+            const DecodedText text = read.ok ? decodeSheetBytes(read.bytes) : DecodedText();
+            if (read.ok && text.ok) {
+                m_diskMemo->setPlainText(text.lines.join(u'\n'));
+                break;
+            }
+        }
+        if (m_prompts)
+            m_prompts->inform(QStringLiteral("Quillmere"),
+                              QStringLiteral("Для возможности просмотра файл должен быть \n"
+                                             "предварительно сохранен на диске.\n"
+                                             "Используйте команду меню \"Файл-Сохранить\""),
+                              Prompts::Icon::Error);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void PreviewBinder::GoNavigatorToLINK_HTMLExecute()
+{
+    setViewerTab(PreView);
+    m_sheet.RebuildSheet();
+    if (const auto address = m_pane->GoNavigatorToLINK_HTMLExecute(m_sheet.SheetLines()))
+        m_sheet.setHomePageAddress(*address);
+}
+
+void PreviewBinder::SaveHomePageExecute()
+{
+    m_sheet.SaveHomePage(m_pane->locationText());
+}

@@ -1,0 +1,422 @@
+#include "tmainform.h"
+#include "dialogs/hint.h"
+#include "dialogs/tcreateselector.h"
+#include "document/settingsstore.h"
+#include "document/sheetcontroller.h"
+#include "integration/integration.h"
+#include "integration/taboutbox.h"
+#include "layoutsettings.h"
+#include "messageboxprompts.h"
+#include "pagecontrol.h"
+#include "panel/panelmodel.h"
+#include "panel/panelvocabulary.h"
+#include "panel/propertypanel.h"
+#include "panellayout.h"
+#include "preview/previewpane.h"
+#include "previewbinder.h"
+#include "stylelistcontroller.h"
+#include "stylelistview.h"
+#include "texteditingcontroller.h"
+
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// Keeps a widget at the lower right corner of its parent.
+class CornerAnchor : public QObject
+{
+public:
+    CornerAnchor(QWidget *widget, int margin) : QObject(widget), m_widget(widget), m_margin(margin)
+    {
+        widget->parentWidget()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const QWidget *parent = static_cast<QWidget *>(watched);
+            m_widget->adjustSize();
+            m_widget->move(parent->width() - m_widget->width() - m_margin,
+                           parent->height() - m_widget->height() - m_margin);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_widget;
+    int m_margin;
+};
+
+QToolBar *makeToolBar(const char *name, QWidget *parent)
+{
+    auto *bar = new QToolBar(parent);
+    bar->setObjectName(QLatin1String(name));
+    bar->setIconSize(QSize(16, 16));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setFixedHeight(PanelLayout::ToolStyleHeight / 3);
+    return bar;
+}
+
+QPlainTextEdit *makeMemo(const char *name, bool readOnly, QWidget *parent)
+{
+    auto *memo = new QPlainTextEdit(parent);
+    memo->setObjectName(QLatin1String(name));
+    memo->setReadOnly(readOnly);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    return memo;
+}
+
+QWidget *wrap(const char *name, QWidget *content)
+{
+    auto *page = new QWidget;
+    page->setObjectName(QLatin1String(name));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    content->setParent(page);
+    layout->addWidget(content);
+    return page;
+}
+
+} // namespace
+
+TMainForm::TMainForm(SettingsStore *settings, Prompts *prompts, const QStringList &arguments,
+                     QWidget *parent)
+    : QMainWindow(parent), m_settings(settings),
+      m_ownPrompts(prompts ? nullptr : std::make_unique<MessageBoxPrompts>(this)),
+      m_prompts(prompts ? prompts : m_ownPrompts.get()), m_panel(std::make_unique<PanelModel>()),
+      m_sheet(new SheetController(m_prompts, settings, m_panel.get(), this)), m_actions(this)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    buildWidgets();
+    connectCommands();
+    FormCreate(arguments);
+}
+
+TMainForm::~TMainForm()
+{
+    // The controllers below hold the sheet's signals; they go first.
+    delete m_textEditing;
+    delete m_styleList;
+    delete m_previewBinder;
+}
+
+void TMainForm::buildWidgets()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(client);
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+
+    PanelALL = new QWidget(client);
+    PanelALL->setObjectName(QStringLiteral("PanelALL"));
+
+    Viewer = new QTabWidget(PanelALL);
+    Viewer->setObjectName(QStringLiteral("Viewer"));
+    CSSMemo = makeMemo("CSSMemo", false, nullptr);
+    QFont memoFont(QStringLiteral("Verdana"));
+    memoFont.setStyleHint(QFont::SansSerif);
+    memoFont.setPixelSize(13);
+    CSSMemo->setFont(memoFont);
+    CSSMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    CSSMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QWidget *memoPage = wrap("CssMemoView", CSSMemo);
+    BtnStyleUpdate = new QPushButton(QStringLiteral("Обновить панели инструменов >>>"), memoPage);
+    BtnStyleUpdate->setObjectName(QStringLiteral("BtnStyleUpdate"));
+    BtnStyleUpdate->setStyleSheet(
+        QStringLiteral("QPushButton { font-weight: bold; color: blue; }"));
+    BtnStyleUpdate->setFocusPolicy(Qt::TabFocus);
+    BtnStyleUpdate->hide();
+    new CornerAnchor(BtnStyleUpdate, 20);
+    Viewer->addTab(memoPage, QStringLiteral("Редактор"));
+    HCSSMemo = makeMemo("HCSSMemo", true, nullptr);
+    HCSSMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Viewer->addTab(wrap("CSSView", HCSSMemo), QStringLiteral("Текущий CSS"));
+    HCssInDiskMemo = makeMemo("HCssInDiskMemo", true, nullptr);
+    HCssInDiskMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Viewer->addTab(wrap("CssDiskView", HCssInDiskMemo), QStringLiteral("Исходный CSS"));
+    PreView = new PreviewPane(*m_prompts);
+    PreView->setCurrentFileNameSource([this] { return m_sheet->CurrentFileName(); });
+    PreView->setFloatPanelAction(m_actions.FloatPanel);
+    Viewer->addTab(PreView, QStringLiteral("Браузер"));
+    PreView->Splitter1->installEventFilter(this);
+    Viewer->setTabToolTip(PreviewBinder::PreView, PreView->toolTip());
+
+    PanelToolStyle = new QWidget(PanelALL);
+    PanelToolStyle->setObjectName(QStringLiteral("PanelToolStyle"));
+    PanelToolStyle->setAutoFillBackground(true);
+    auto *tools = new QVBoxLayout(PanelToolStyle);
+    tools->setContentsMargins(0, 0, 0, 0);
+    tools->setSpacing(0);
+    ToolBar4 = makeToolBar("ToolBar4", PanelToolStyle);
+    ToolBar4->addActions({m_actions.New, m_actions.OpenFile, m_actions.Save});
+    ToolBar4->addSeparator();
+    ToolBar3 = makeToolBar("ToolBar3", PanelToolStyle);
+    ToolBar3->addActions({m_actions.EditCut, m_actions.EditCopy, m_actions.EditPaste});
+    ToolBar3->addSeparator();
+    ToolBar2 = makeToolBar("ToolBar2", PanelToolStyle);
+    ToolBar2->addActions({m_actions.BackEdit, m_actions.ForeEdit});
+    ToolBar2->addSeparator();
+    for (QToolBar *bar : {ToolBar4, ToolBar3, ToolBar2})
+        tools->addWidget(bar);
+
+    ZF = new QPushButton(PanelALL);
+    ZF->setObjectName(QStringLiteral("ZF"));
+    ZF->setFocusPolicy(Qt::StrongFocus);
+    ZF->setFlat(true);
+
+    SplitterList = new SplitterHandle(client);
+    SplitterList->setObjectName(QStringLiteral("SplitterList"));
+    buildPanelList();
+
+    m_actions.buildMenus(menuBar(), PreView);
+
+    m_panelLayout = new PanelLayout({client, PanelALL, PanelToolStyle, Viewer, SplitterList,
+                                     PanelList, ZF, m_actions.FloatPanel},
+                                    this);
+
+    // Client area of 792 by 594 pixels, centred on the desktop.
+    resize(792, 594 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    if (const QScreen *screen = this->screen()) {
+        QRect frame = geometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void TMainForm::buildPanelList()
+{
+    PanelList = new QWidget(centralWidget());
+    PanelList->setObjectName(QStringLiteral("PanelList"));
+    PanelList->setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(PanelList);
+    layout->setContentsMargins(2, 0, 2, 2);
+    layout->setSpacing(2);
+
+    ToolBar5 = new QToolBar(PanelList);
+    ToolBar5->setObjectName(QStringLiteral("ToolBar5"));
+    ToolBar5->setIconSize(QSize(16, 16));
+    ToolBar5->addActions({m_actions.NewStyle, m_actions.StyleRename, m_actions.StyleDelete,
+                          m_actions.StyleUp, m_actions.StyleDown, m_actions.StyleSorted});
+    layout->addWidget(ToolBar5);
+
+    ListTag = new StyleListView(PanelList);
+    QFont listFont = ListTag->font();
+    listFont.setPixelSize(11);
+    ListTag->setFont(listFont);
+    setHint(ListTag, QStringLiteral("Список созданных селекторов (стилей)|Щелчок-открыть, двойной "
+                                    "щелчек-переименовать, перетаскивание-изменение номера в "
+                                    "списке"));
+    layout->addWidget(ListTag, 2);
+
+    RenameField = new QLineEdit(PanelList);
+    RenameField->setObjectName(QStringLiteral("RenameField"));
+    setHint(RenameField, QStringLiteral("Переименование стиля"));
+    RenameField->setGeometry(4, 0, 96, 19);
+    RenameField->hide();
+
+    TABPANEL = new PageControl(PanelList);
+    TABPANEL->setObjectName(QStringLiteral("TABPANEL"));
+    const QStringList pageNames = {QStringLiteral("ColorBox"), QStringLiteral("MarginPadding"),
+                                   QStringLiteral("BackGroundBox"), QStringLiteral("DisplayVis"),
+                                   QStringLiteral("PositionFloat")};
+    const QStringList captions = PanelPages();
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *page = new QWidget;
+        page->setObjectName(pageNames.value(i));
+        TABPANEL->addPage(page, captions.at(i));
+    }
+    layout->addWidget(TABPANEL, 3);
+}
+
+void TMainForm::connectCommands()
+{
+    SheetController &s = *m_sheet;
+    s.beforeCommit = [this] { ZF->setFocus(); };
+    connect(&s, &SheetController::titleChanged, this, &QWidget::setWindowTitle);
+    connect(&s, &SheetController::historyStateChanged, this, [this](bool undo, bool redo) {
+        m_actions.BackEdit->setEnabled(undo);
+        m_actions.ForeEdit->setEnabled(redo);
+    });
+    connect(&s, &SheetController::statusMessage, statusBar(),
+            [this](const QString &text) { statusBar()->showMessage(text); });
+    connect(&s, &SheetController::panelTextOnly, this,
+            [this](bool textOnly) { setPanelEnabled(!textOnly); });
+    connect(PreView, &PreviewPane::htmlSaved, statusBar(),
+            [this](const QString &text) { statusBar()->showMessage(text); });
+
+    connect(m_actions.New, &QAction::triggered, &s, &SheetController::NewAction);
+    connect(m_actions.OpenFile, &QAction::triggered, &s, &SheetController::OpenFileAction);
+    connect(m_actions.Save, &QAction::triggered, this, &TMainForm::SaveExecute);
+    connect(m_actions.SaveAs, &QAction::triggered, &s, &SheetController::SaveAsAction);
+    connect(m_actions.QuitQuillmere, &QAction::triggered, this, &QWidget::close);
+    connect(m_actions.BackEdit, &QAction::triggered, &s, &SheetController::BackEditExecute);
+    connect(m_actions.ForeEdit, &QAction::triggered, &s, &SheetController::ForeEditExecute);
+    connect(m_actions.FloatPanel, &QAction::triggered, m_panelLayout,
+            &PanelLayout::FloatPanelExecute);
+    connect(m_actions.SendMailToAutor, &QAction::triggered, this, &Integration::MailToAuthor);
+    connect(m_actions.N32, &QAction::triggered, this, &Integration::OpenAuthorSite);
+    connect(m_actions.N36, &QAction::triggered, this,
+            [this] { Integration::N36Click(*m_prompts); });
+    connect(m_actions.HelpAbout, &QAction::triggered, this, [this] {
+        if (!m_aboutBox)
+            m_aboutBox = new TAboutBox(this);
+        m_aboutBox->exec();
+    });
+
+    m_styleList = new StyleListController(s, m_prompts, ListTag, RenameField, m_actions);
+    m_styleList->askSelector = [this](const QStringList &names) {
+        if (!m_createSelector) {
+            m_createSelector = new TCreateSelector(this);
+            m_propertyPanel->setHintTargets(statusBar(), m_createSelector);
+        }
+        return m_createSelector->askSelector(names);
+    };
+    m_textEditing = new TextEditingController(
+        s, {this, CSSMemo, BtnStyleUpdate, HCSSMemo, TABPANEL, ZF, {ListTag, RenameField}},
+        m_actions);
+    m_textEditing->addEnterKeeper(PreView->HTML);
+
+    m_propertyPanel = new PropertyPanel(m_panel.get(), &s, m_prompts, this);
+    QList<QWidget *> pages;
+    for (int i = 0; i < TABPANEL->count(); ++i)
+        pages.append(TABPANEL->widget(i));
+    m_propertyPanel->install(ToolBar4, ToolBar3, ToolBar2, pages);
+    m_propertyPanel->setFocusTarget(ZF);
+    m_propertyPanel->setHintTargets(statusBar(), nullptr);
+    connect(m_propertyPanel, &PropertyPanel::declarationsRegenerated, m_textEditing,
+            &TextEditingController::showMemo);
+    m_previewBinder = new PreviewBinder(s, m_prompts, PreView, Viewer, HCssInDiskMemo);
+    m_previewBinder->setViewerTab(PreviewBinder::PreView);
+}
+
+void TMainForm::setForms(TCreateSelector *createSelector, TAboutBox *aboutBox,
+                         TColorForm *colorForm)
+{
+    m_createSelector = createSelector;
+    m_aboutBox = aboutBox;
+    m_colorForm = colorForm;
+    m_propertyPanel->setColorForm(colorForm);
+    m_propertyPanel->setHintTargets(statusBar(), createSelector);
+}
+
+void TMainForm::setSelectorSource(std::function<QString(const QStringList &)> source)
+{
+    m_styleList->askSelector = std::move(source);
+}
+
+QWidget *TMainForm::panelPage(int index) const
+{
+    return TABPANEL->widget(index);
+}
+
+int TMainForm::phtmlHeight() const
+{
+    return m_phtmlLaidOut ? PreView->phtmlHeight() : m_phtmlHeight;
+}
+
+void TMainForm::setPhtmlHeight(int height)
+{
+    m_phtmlHeight = height;
+    PreView->setPhtmlHeight(height);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // The first real layout of the browser tab squeezes whatever the editor
+    // was given before; it gets its height again then.
+    if (watched == PreView->Splitter1 && event->type() == QEvent::Resize && !m_phtmlLaidOut &&
+        PreView->Splitter1->isVisible()) {
+        m_phtmlLaidOut = true;
+        PreView->setPhtmlHeight(m_phtmlHeight);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::FormCreate(const QStringList &arguments)
+{
+    emptyUnsetLengthEdits();
+    m_sheet->NewSheet();
+    m_sheet->OpenLastFileCSS(arguments);
+    setWindowTitle(m_sheet->windowTitle());
+    if (m_settings)
+        LayoutSettings::apply(*this, *m_settings);
+    m_sheet->setHomePageAddress(PreView->locationText());
+}
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        FormShow();
+    }
+}
+
+void TMainForm::FormShow()
+{
+    emptyUnsetLengthEdits();
+}
+
+// A length field that is not set shows no number.
+void TMainForm::emptyUnsetLengthEdits()
+{
+    const auto &fields = LengthFields();
+    for (std::size_t row = 0; row < fields.size(); ++row) {
+        auto *edit = findChild<QLineEdit *>(fields[row].edit);
+        if (edit && !m_panel->state().lengths[row].set)
+            edit->clear();
+    }
+}
+
+void TMainForm::setPanelEnabled(bool enabled)
+{
+    for (int i = 0; i < TABPANEL->count(); ++i)
+        TABPANEL->widget(i)->setEnabled(enabled);
+    for (QToolBar *bar : {ToolBar4, ToolBar3, ToolBar2}) {
+        for (QWidget *control : bar->findChildren<QWidget *>()) {
+            if (FindPanelControl(control->objectName()))
+                control->setEnabled(enabled);
+        }
+    }
+}
+
+void TMainForm::SaveExecute()
+{
+    if (PreView->htmlEditorHasFocus())
+        PreView->SaveHTMLClick();
+    m_sheet->SaveAction();
+}
+
+bool TMainForm::FormClose()
+{
+    if (!m_sheet->AskSaveChanges())
+        return false;
+    if (m_settings)
+        LayoutSettings::store(*this, *m_settings);
+    return true;
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
+}

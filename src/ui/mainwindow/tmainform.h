@@ -1,0 +1,124 @@
+#pragma once
+#include "mainactions.h"
+#include <functional>
+#include <memory>
+#include <QMainWindow>
+
+class PageControl;
+class PanelLayout;
+class PanelModel;
+class PreviewBinder;
+class PreviewPane;
+class PropertyPanel;
+class Prompts;
+class QFrame;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolBar;
+class SettingsStore;
+class SheetController;
+class SplitterHandle;
+class StyleListController;
+class StyleListView;
+class TAboutBox;
+class TCreateSelector;
+class TColorForm;
+class TextEditingController;
+
+// The main window: the sheet's views and commands, composed of small parts
+// (the sheet controller, the style list, text editing, the preview, the
+// panel layout, the settings). Constructing it runs the start-up sequence.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // `prompts` answers every question (message boxes, file dialogs); without
+    // one the window asks the user. `arguments` is the command line without
+    // the program: a sheet to open.
+    TMainForm(SettingsStore *settings, Prompts *prompts = nullptr,
+              const QStringList &arguments = {}, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // The forms created after this one at start-up.
+    void setForms(TCreateSelector *createSelector, TAboutBox *aboutBox, TColorForm *colorForm);
+    TCreateSelector *CreateSelector() const { return m_createSelector; }
+    TColorForm *ColorForm() const { return m_colorForm; }
+    // Stands in for the selector constructor (tests).
+    void setSelectorSource(std::function<QString(const QStringList &)> source);
+
+    SheetController &sheet() { return *m_sheet; }
+    PanelModel &panel() { return *m_panel; }
+    const MainActions &actions() const { return m_actions; }
+    PreviewPane *preview() const { return PreView; }
+    PreviewBinder *previewBinder() const { return m_previewBinder; }
+    PanelLayout *panelLayout() const { return m_panelLayout; }
+    StyleListController *styleList() const { return m_styleList; }
+    TextEditingController *textEditing() const { return m_textEditing; }
+
+    // The property pages of TABPANEL, in order ("Цвет", "Отступы", "Фон",
+    // "Блок", "Привязка и размеры"), with the panel's controls on them.
+    QWidget *panelPage(int index) const;
+    PropertyPanel *propertyPanel() const { return m_propertyPanel; }
+
+    // The height of the HTML editor's panel PHTML. Until the browser tab has
+    // been shown its widgets have no real sizes: the height asked for stands.
+    int phtmlHeight() const;
+    void setPhtmlHeight(int height);
+
+    // Controls, named as the program documents them.
+    QWidget *PanelALL = nullptr;
+    QWidget *PanelToolStyle = nullptr;
+    QToolBar *ToolBar4 = nullptr;
+    QToolBar *ToolBar3 = nullptr;
+    QToolBar *ToolBar2 = nullptr;
+    QTabWidget *Viewer = nullptr;
+    QPlainTextEdit *CSSMemo = nullptr;
+    QPushButton *BtnStyleUpdate = nullptr;
+    QPlainTextEdit *HCSSMemo = nullptr;
+    QPlainTextEdit *HCssInDiskMemo = nullptr;
+    PreviewPane *PreView = nullptr;
+    SplitterHandle *SplitterList = nullptr;
+    QWidget *PanelList = nullptr;
+    QToolBar *ToolBar5 = nullptr;
+    StyleListView *ListTag = nullptr;
+    QLineEdit *RenameField = nullptr;
+    PageControl *TABPANEL = nullptr;
+    QPushButton *ZF = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWidgets();
+    void buildPanelList();
+    void connectCommands();
+    void FormCreate(const QStringList &arguments);
+    void FormShow();
+    bool FormClose();
+    void SaveExecute();
+    void setPanelEnabled(bool enabled);
+    void emptyUnsetLengthEdits();
+
+    SettingsStore *m_settings;
+    std::unique_ptr<Prompts> m_ownPrompts;
+    Prompts *m_prompts;
+    std::unique_ptr<PanelModel> m_panel;
+    SheetController *m_sheet;
+    MainActions m_actions;
+    PanelLayout *m_panelLayout = nullptr;
+    StyleListController *m_styleList = nullptr;
+    TextEditingController *m_textEditing = nullptr;
+    PreviewBinder *m_previewBinder = nullptr;
+    PropertyPanel *m_propertyPanel = nullptr;
+    TCreateSelector *m_createSelector = nullptr;
+    TAboutBox *m_aboutBox = nullptr;
+    TColorForm *m_colorForm = nullptr;
+    bool m_shownOnce = false;
+    int m_phtmlHeight = 100;
+    bool m_phtmlLaidOut = false;
+};

@@ -1,0 +1,301 @@
+#include "../mainwindow/mainformfixture.h"
+#include "document/textediting.h"
+#include "mainwindow/pagecontrol.h"
+#include "mainwindow/previewbinder.h"
+#include "mainwindow/sheetview.h"
+#include "mainwindow/stylelistview.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolBar>
+
+using namespace TextEditing;
+using Answer = Prompts::Answer;
+
+namespace {
+
+// Four styles, the third a nested block with braces of its own.
+const QByteArray Sheet = "Body {\r\nx-a:1;\r\n}\r\nH1 {\r\nx-b:1;\r\n}\r\n"
+                         "@media print {\r\n  p { x-c: 1; }\r\n}\r\nP {\r\nx-d:1;\r\n}\r\n";
+
+// Clicks a memo at a line and column, as the user does.
+void clickAt(QPlainTextEdit *memo, int line, int column)
+{
+    QTextCursor cursor(memo->document()->findBlockByNumber(line));
+    cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+    memo->ensureCursorVisible();
+    const QRect rect = memo->cursorRect(cursor);
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {},
+                      QPoint(rect.left() + 1, rect.center().y()));
+}
+
+int offsetOf(QPlainTextEdit *memo, int line, int column)
+{
+    return memo->document()->findBlockByNumber(line).position() + column;
+}
+
+} // namespace
+
+class tst_TextEditing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pageForCaretLine_data();
+    void pageForCaretLine();
+    void caretMovesChoosePage();
+    void sheetViewFollowsLines_data();
+    void sheetViewFollowsLines();
+    void hiddenSheetViewCatchesUp();
+    void clickInSheetSelectsStyle_data();
+    void clickInSheetSelectsStyle();
+    void selectingPutsCaretAfterStyle();
+    void typedTextIsAppliedByButton();
+    void clearStyle();
+    void enterAppliesPanel_data();
+    void enterAppliesPanel();
+};
+
+void tst_TextEditing::pageForCaretLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("page");
+
+    const int unchanged = DisplayVis;
+    QTest::newRow("background colour") << "; Background-color: red;" << int(ColorBox);
+    QTest::newRow("border width") << "; Border-left-width: 1px;" << int(ColorBox);
+    QTest::newRow("colour in lower case") << "color: red" << int(ColorBox);
+    QTest::newRow("picture") << "; BackGround-Image: url(a.png);" << int(BackGroundBox);
+    QTest::newRow("top margin: not a position") << "; Margin-top: 5px;" << int(MarginPadding);
+    QTest::newRow("padding") << "  padding: 0;" << int(MarginPadding);
+    QTest::newRow("position after a blank") << "; Position: absolute;" << int(PositionFloat);
+    QTest::newRow("position in the first column") << "position: absolute;" << unchanged;
+    QTest::newRow("width") << "; Width: 10px;" << int(PositionFloat);
+    QTest::newRow("display wins over colour") << "; color: red; display: none;" << int(DisplayVis);
+    QTest::newRow("clip") << "; clip: rect(1px 2px 3px 4px);" << int(DisplayVis);
+    QTest::newRow("nothing known") << "x-custom: 1;" << unchanged;
+    QTest::newRow("cyrillic letters are not upper-cased") << "; цвет: red;" << unchanged;
+}
+
+void tst_TextEditing::pageForCaretLine()
+{
+    QFETCH(QString, line);
+    QFETCH(int, page);
+    QCOMPARE(PageForCaretLine(line, DisplayVis), page);
+}
+
+void tst_TextEditing::caretMovesChoosePage()
+{
+    MainFormFixture f;
+    TMainForm *form = f.start();
+    clickTab(form->Viewer, PreviewBinder::CssMemoView);
+    form->CSSMemo->setPlainText(
+        QStringLiteral("x-a: 1;\n; Margin-top: 5px;\n; Width: 1px;\nx-b: 2;"));
+    clickAt(form->CSSMemo, 1, 3);
+    QCOMPARE(form->TABPANEL->currentIndex(), int(MarginPadding));
+    // A line without a known property leaves the page.
+    clickAt(form->CSSMemo, 0, 1);
+    QCOMPARE(form->TABPANEL->currentIndex(), int(MarginPadding));
+    // Moving the caret with the keyboard chooses too.
+    clickAt(form->CSSMemo, 1, 0);
+    QTest::keyClick(form->CSSMemo, Qt::Key_Down);
+    QCOMPARE(form->TABPANEL->currentIndex(), int(PositionFloat));
+}
+
+void tst_TextEditing::sheetViewFollowsLines_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+
+    const QStringList abc = {"a", "b", "c"};
+    QTest::newRow("same") << abc << abc;
+    QTest::newRow("middle replaced") << abc << QStringList{"a", "x", "y", "c"};
+    QTest::newRow("first replaced") << abc << QStringList{"x", "b", "c"};
+    QTest::newRow("last replaced") << abc << QStringList{"a", "b", "x"};
+    QTest::newRow("inserted at start") << abc << QStringList{"x", "a", "b", "c"};
+    QTest::newRow("inserted in middle") << abc << QStringList{"a", "x", "b", "c"};
+    QTest::newRow("appended") << abc << QStringList{"a", "b", "c", "x", "y"};
+    QTest::newRow("first removed") << abc << QStringList{"b", "c"};
+    QTest::newRow("middle removed") << abc << QStringList{"a", "c"};
+    QTest::newRow("last removed") << abc << QStringList{"a", "b"};
+    QTest::newRow("all replaced") << abc << QStringList{"x"};
+    QTest::newRow("to nothing") << abc << QStringList{};
+    QTest::newRow("from nothing") << QStringList{} << abc;
+    QTest::newRow("empty lines") << QStringList{"a", "", "b"} << QStringList{"a", "", "", "b"};
+    QTest::newRow("repeated lines shrink") << QStringList{"}", "}", "}"} << QStringList{"}", "}"};
+    QTest::newRow("one empty line to text") << QStringList{""} << QStringList{"x"};
+    QTest::newRow("line changed inside")
+        << QStringList{"a {", "color: red;", "}"} << QStringList{"a {", "color: blue;", "}"};
+}
+
+void tst_TextEditing::sheetViewFollowsLines()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QPlainTextEdit view;
+    SheetViewSync sync(&view);
+    sync.show(before);
+    QCOMPARE(view.toPlainText(), before.join(u'\n'));
+    sync.show(after);
+    QCOMPARE(view.toPlainText(), after.join(u'\n'));
+    // And back again, from the new state.
+    sync.show(before);
+    QCOMPARE(view.toPlainText(), before.join(u'\n'));
+}
+
+void tst_TextEditing::hiddenSheetViewCatchesUp()
+{
+    MainFormFixture f;
+    TMainForm *form = f.start({f.writeSheet(QStringLiteral("four.css"), Sheet)});
+    clickTab(form->Viewer, PreviewBinder::CSSView);
+    clickTab(form->Viewer, PreviewBinder::CssMemoView);
+    typeInto(form->CSSMemo, QStringLiteral("\nx-late:1;"));
+    QTest::mouseClick(f.find<QPushButton>("BtnStyleUpdate"), Qt::LeftButton);
+    // The program, not the user, shows the tab: no rebuild runs on the way.
+    form->previewBinder()->setViewerTab(PreviewBinder::CSSView);
+    QCOMPARE(form->HCSSMemo->toPlainText(), form->sheet().SheetLines().join(u'\n'));
+    QVERIFY(form->HCSSMemo->toPlainText().contains(QStringLiteral("x-late:1;")));
+}
+
+void tst_TextEditing::clickInSheetSelectsStyle_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("caretKept");
+
+    // Lines: 0 "Body {", 1 "x-a:1;", 2 "", 3 "}", 4 "H1 {", 5 "x-b:1;", 6 "", 7 "}",
+    // 8 "@media print {", 9 "  p { x-c: 1; }", 10 "}", 11 "P {", 12 "x-d:1;", 13 "", 14 "}".
+    QTest::newRow("inside the second style") << 5 << 2 << 1 << true;
+    QTest::newRow("selector line of the second style") << 4 << 0 << 1 << false;
+    QTest::newRow("inside a nested block") << 9 << 8 << 2 << true;
+    QTest::newRow("inside the last style") << 12 << 1 << 3 << true;
+}
+
+void tst_TextEditing::clickInSheetSelectsStyle()
+{
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(int, style);
+    QFETCH(bool, caretKept);
+    MainFormFixture f;
+    TMainForm *form = f.start({f.writeSheet(QStringLiteral("four.css"), Sheet)});
+    clickTab(form->Viewer, PreviewBinder::CSSView);
+    QCOMPARE(form->HCSSMemo->document()->blockCount(), 15);
+    clickAt(form->HCSSMemo, line, column);
+    QCOMPARE(f.find<StyleListView>("ListTag")->currentRow(), style);
+    QCOMPARE(form->sheet().CurrentStyleIndex(), style);
+    const int caret = form->HCSSMemo->textCursor().position();
+    if (caretKept) {
+        QCOMPARE(caret, offsetOf(form->HCSSMemo, line, column));
+    } else {
+        // Outside the braces: just after the style's closing brace.
+        QCOMPARE(caret, offsetOf(form->HCSSMemo, line + 3, 1));
+    }
+}
+
+void tst_TextEditing::selectingPutsCaretAfterStyle()
+{
+    MainFormFixture f;
+    TMainForm *form = f.start({f.writeSheet(QStringLiteral("four.css"), Sheet)});
+    clickTab(form->Viewer, PreviewBinder::CSSView);
+    StyleListView *list = f.find<StyleListView>("ListTag");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(3)).center());
+    QCOMPARE(form->HCSSMemo->textCursor().position(), offsetOf(form->HCSSMemo, 14, 1));
+    // Selecting the style the caret is already in keeps the caret.
+    clickAt(form->HCSSMemo, 12, 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(3)).center());
+    QCOMPARE(form->HCSSMemo->textCursor().position(), offsetOf(form->HCSSMemo, 12, 2));
+}
+
+void tst_TextEditing::typedTextIsAppliedByButton()
+{
+    MainFormFixture f;
+    TMainForm *form = f.start();
+    clickTab(form->Viewer, PreviewBinder::CssMemoView);
+    auto *button = f.find<QPushButton>("BtnStyleUpdate");
+    QVERIFY(button->isHidden());
+    form->CSSMemo->setFocus();
+    QTest::keyClicks(form->CSSMemo, QStringLiteral("x-typed:1;"));
+    QVERIFY(button->isVisible());
+    // Not applied yet: the sheet text is as it was.
+    QCOMPARE(form->sheet().SheetLines(), (QStringList{"Body {", "}"}));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(button->isHidden());
+    QCOMPARE(form->sheet().SheetLines().mid(0, 2), (QStringList{"Body {", "x-typed:1;"}));
+    QVERIFY(form->sheet().SheetModified());
+    QVERIFY(form->actions().BackEdit->isEnabled());
+    // Selecting a style regenerates the memo: nothing is left to apply.
+    QTest::keyClicks(form->CSSMemo, QStringLiteral(" "));
+    QVERIFY(button->isVisible());
+    form->sheet().selectStyle(0);
+    QVERIFY(button->isHidden());
+}
+
+void tst_TextEditing::clearStyle()
+{
+    MainFormFixture f;
+    TMainForm *form = f.start({f.writeSheet(QStringLiteral("four.css"), Sheet)});
+    StyleListView *list = f.find<StyleListView>("ListTag");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    form->actions().N25->trigger();
+    QCOMPARE(form->CSSMemo->toPlainText(), QString());
+    QVERIFY(!form->sheet().SheetModified());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    form->sheet().RebuildSheet();
+    QCOMPARE(form->sheet().SheetLines().mid(4, 2), (QStringList{"H1 {", "}"}));
+    // Not flagged, yet unsaved work all the same.
+    f.prompts.answers = {Answer::Cancel};
+    QVERIFY(!form->close());
+    QCOMPARE(f.prompts.count("yesnocancel"), 1);
+}
+
+void tst_TextEditing::enterAppliesPanel_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("applies");
+
+    QTest::newRow("a numeric field of the panel") << "Text_Indent" << true;
+    QTest::newRow("the memo") << "CSSMemo" << false;
+    QTest::newRow("the style list") << "ListTag" << false;
+}
+
+void tst_TextEditing::enterAppliesPanel()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, applies);
+    MainFormFixture f;
+    TMainForm *form = f.start();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    clickTab(form->Viewer, PreviewBinder::CssMemoView);
+    form->CSSMemo->setPlainText(QStringLiteral("x-typed:1;"));
+
+    auto *target = form->findChild<QWidget *>(control);
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+    QTest::keyClick(target, Qt::Key_Return);
+    QCOMPARE(form->actions().BackEdit->isEnabled(), applies);
+    QCOMPARE(form->sheet().SheetLines().join(u'\n').contains(QStringLiteral("x-typed:1;")),
+             applies);
+    if (applies)
+        QTRY_COMPARE(QApplication::focusWidget(), f.find<QWidget>("ZF"));
+    else
+        QCOMPARE(QApplication::focusWidget(), target);
+    // In the memo Enter only starts a new line.
+    if (control == QLatin1String("CSSMemo"))
+        QCOMPARE(form->CSSMemo->document()->blockCount(), 2);
+}
+
+QTEST_MAIN(tst_TextEditing)
+#include "tst_textediting.moc"
