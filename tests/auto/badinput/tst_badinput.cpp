@@ -6,6 +6,7 @@
 // act as the unprivileged user "nobody": the test process changes only its
 // effective ids around the step under test, and a child process drops its
 // ids before it starts.
+#include "badinputhelpers.h"
 #include "batch/normalize.h"
 #include "document/scriptedprompts.h"
 #include "document/settingsstore.h"
@@ -23,8 +24,6 @@
 
 #include <csignal>
 #include <grp.h>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -32,19 +31,7 @@ using Answer = Prompts::Answer;
 
 namespace {
 
-constexpr uid_t Nobody = 65534;
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+using namespace badinput;
 
 bool setMode(const QString &path, QFile::Permissions p)
 {
@@ -55,30 +42,6 @@ const QFile::Permissions ReadOnlyDir = QFile::ReadOwner | QFile::ExeOwner | QFil
                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
 const QFile::Permissions OpenDir =
     ReadOnlyDir | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-
-// Acts as "nobody" while it lives, when the test runs as root; an ordinary
-// user is refused by the file modes as they are.
-class AsOtherUser
-{
-public:
-    AsOtherUser()
-    {
-        if (geteuid() != 0)
-            return;
-        m_active = setegid(Nobody) == 0 && seteuid(Nobody) == 0;
-    }
-    ~AsOtherUser()
-    {
-        if (m_active) {
-            [[maybe_unused]] const int a = seteuid(0);
-            [[maybe_unused]] const int b = setegid(0);
-        }
-    }
-    bool ok() const { return geteuid() != 0; }
-
-private:
-    bool m_active = false;
-};
 
 // A sheet in the editor's layout, of about `bytes` bytes, with a marker
 // comment in the middle that must survive.
@@ -196,24 +159,16 @@ private:
 
 void tst_BadInput::initTestCase()
 {
-    // A full disk for real needs a small file system. A mount namespace of
-    // our own keeps it out of everyone else's sight and takes it away when
-    // the test ends, however it ends.
-    if (unshare(CLONE_NEWNS) != 0) {
-        m_noSmallDiskReason = QStringLiteral("no mount namespace here (not root?)");
-    } else if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-               mount("tmpfs", QFile::encodeName(m_smallDiskMountPoint.path()).constData(), "tmpfs",
-                     0, "size=64k,mode=0777") != 0) {
-        m_noSmallDiskReason = QStringLiteral("cannot mount a small tmpfs here");
-    } else {
+    // A full disk for real needs a small file system of our own.
+    m_noSmallDiskReason = mountSmallDisk(m_smallDiskMountPoint.path());
+    if (m_noSmallDiskReason.isEmpty())
         m_smallDisk = m_smallDiskMountPoint.path();
-    }
 }
 
 void tst_BadInput::cleanupTestCase()
 {
     if (!m_smallDisk.isEmpty())
-        umount2(QFile::encodeName(m_smallDisk).constData(), MNT_DETACH);
+        unmountSmallDisk(m_smallDisk);
 }
 
 SheetController *tst_BadInput::makeController()
@@ -302,7 +257,6 @@ void tst_BadInput::unreadableFileIsReported()
     bool opened;
     {
         AsOtherUser other;
-        QVERIFY2(other.ok(), "cannot act as another user");
         opened = m_doc->OpenSheetFile(path("locked.css"));
     }
     QVERIFY(!opened);
@@ -326,7 +280,6 @@ void tst_BadInput::readOnlyFolderKeepsTheFileAndTheEdits()
     QVERIFY(setMode(path("rw"), OpenDir));
 
     AsOtherUser other;
-    QVERIFY2(other.ok(), "cannot act as another user");
 
     // Opened without a backup copy, and told so.
     QVERIFY(m_doc->OpenSheetFile(path("ro/a.css")));

@@ -1,6 +1,7 @@
 // Bad input through the real main window: files it cannot open, huge sheets,
 // a full disk and a page that vanishes. Each ends in a clear message or in a
 // window that works on, with nothing lost on disk or in the editor.
+#include "../badinput/badinputhelpers.h"
 #include "../mainwindow/mainformfixture.h"
 #include "document/sheetfile.h"
 #include "document/sheetreader.h"
@@ -20,8 +21,6 @@
 #include <optional>
 
 #include <csignal>
-#include <sched.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -31,52 +30,11 @@ namespace {
 
 const int loadTimeout = 30000;
 
-// A folder on a file system of 64 KB, private to this process (made before
-// the first thread starts), or empty with the reason why not.
+using namespace badinput;
+
+// A folder on a file system of 64 KB, or empty with the reason why not.
 QString smallDisk;
 QString noSmallDisk;
-
-void mountSmallDisk(const QString &dir)
-{
-    if (unshare(CLONE_NEWNS) != 0)
-        noSmallDisk = QStringLiteral("no mount namespace here (not root?)");
-    else if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-             mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, "size=64k") != 0)
-        noSmallDisk = QStringLiteral("cannot mount a small tmpfs here");
-    else
-        smallDisk = dir;
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
-
-// Acts as the unprivileged user "nobody" while it lives, when run as root.
-class AsOtherUser
-{
-public:
-    AsOtherUser() : m_root(geteuid() == 0)
-    {
-        if (m_root && (setegid(65534) != 0 || seteuid(65534) != 0))
-            qFatal("cannot act as another user");
-    }
-    ~AsOtherUser()
-    {
-        if (m_root && (seteuid(0) != 0 || setegid(0) != 0))
-            qFatal("cannot act as root again");
-    }
-
-private:
-    bool m_root;
-};
 
 void clickRow(StyleListView *list, int row)
 {
@@ -300,13 +258,15 @@ int main(int argc, char *argv[])
     // Before any thread exists: a namespace is per thread, and every thread
     // started later shares the one made here.
     QTemporaryDir mountPoint;
-    mountSmallDisk(mountPoint.path());
+    noSmallDisk = mountSmallDisk(mountPoint.path());
+    if (noSmallDisk.isEmpty())
+        smallDisk = mountPoint.path();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     tst_BadInputGui test;
     const int rc = QTest::qExec(&test, argc, argv);
     if (!smallDisk.isEmpty())
-        umount2(QFile::encodeName(smallDisk).constData(), MNT_DETACH);
+        unmountSmallDisk(smallDisk);
     return rc;
 }
 

@@ -1,0 +1,71 @@
+#pragma once
+// Shared by the bad-input test units: files read and written whole, acting
+// as another user, and a small disk that fills up.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace badinput {
+
+constexpr uid_t Nobody = 65534;
+
+inline QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+inline bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Acts as the unprivileged user "nobody" while it lives, when the test runs
+// as root (who passes every permission check); an ordinary user is refused
+// by the file modes as they are. Only the effective ids change, so root
+// comes back at the end.
+class AsOtherUser
+{
+public:
+    AsOtherUser() : m_root(geteuid() == 0)
+    {
+        if (m_root && (setegid(Nobody) != 0 || seteuid(Nobody) != 0))
+            qFatal("cannot act as another user");
+    }
+    ~AsOtherUser()
+    {
+        if (m_root && (seteuid(0) != 0 || setegid(0) != 0))
+            qFatal("cannot act as root again");
+    }
+    AsOtherUser(const AsOtherUser &) = delete;
+    AsOtherUser &operator=(const AsOtherUser &) = delete;
+
+private:
+    bool m_root;
+};
+
+// Mounts a file system of 64 KB on `dir`, in a mount namespace of this
+// process's own: no one else sees it, and it goes when the process ends,
+// however it ends. Call before any thread starts (a namespace is per
+// thread; threads started later share it). Returns why not, or nothing.
+inline QString mountSmallDisk(const QString &dir)
+{
+    if (unshare(CLONE_NEWNS) != 0)
+        return QStringLiteral("no mount namespace here (not root?)");
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, "size=64k,mode=0777") != 0)
+        return QStringLiteral("cannot mount a small tmpfs here");
+    return QString();
+}
+
+inline void unmountSmallDisk(const QString &dir)
+{
+    umount2(QFile::encodeName(dir).constData(), MNT_DETACH);
+}
+
+} // namespace badinput
