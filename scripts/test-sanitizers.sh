@@ -15,11 +15,15 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None \
   -DQUILLMERE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j2
 
-# Leaks are looked for only in the tests that use no browser: the browser
-# engine keeps its process-wide caches to the end on purpose.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=0}
+# The browser engine frees some objects with a size of their base class (its
+# own allocator does not mind); that check would stop every browser test in
+# code that is not ours.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:new_delete_type_mismatch=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}
+# Leaks are reported everywhere but in the browser engine and the font
+# library it starts, which keep process-wide objects to the end on purpose.
+printf 'leak:%s\n' libQt6WebEngineCore.so libfontconfig.so >"$build/lsan.supp"
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$build/lsan.supp:print_suppressions=0}
 export QTWEBENGINE_DISABLE_SANDBOX=1
 cd "$build"
 # The install test packs the program it finds in the build; a sanitized one

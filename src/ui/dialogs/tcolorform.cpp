@@ -122,6 +122,10 @@ bool TColorForm::pick(QWidget *parent, QPoint near, quint32 initialColor, quint3
 
 bool TColorForm::eventFilter(QObject *watched, QEvent *event)
 {
+    const QEvent::Type type = event->type();
+    // Only a mouse event may be taken for one.
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return QDialog::eventFilter(watched, event);
     const auto *mouse = static_cast<QMouseEvent *>(event);
     if (watched == Image1 && event->type() == QEvent::MouseMove) {
         Image1MouseMove(mouse->position().toPoint());

@@ -267,7 +267,10 @@ bool PropertyPanel::eventFilter(QObject *watched, QEvent *event)
         ApplicationEventsHint(static_cast<QStatusTipEvent *>(event)->tip());
         return true;
     }
-    const auto *mouse = static_cast<QMouseEvent *>(event);
+    // Only a mouse event may be taken for one.
+    const bool isMouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                         type == QEvent::MouseButtonDblClick;
+    const auto *mouse = isMouse ? static_cast<QMouseEvent *>(event) : nullptr;
     if (const auto it = m_editRow.constFind(watched); it != m_editRow.cend()) {
         const int row = *it;
         switch (type) {

@@ -198,7 +198,7 @@ void tst_Parser::lengthFields()
     PanelState previous;
     for (LengthFieldState &f : previous.lengths)
         f.tag = 7;
-    const LengthFieldState &f = parse({memo}, previous).state.lengths[row];
+    const LengthFieldState f = parse({memo}, previous).state.lengths[row];
     QVERIFY(f.set);
     QCOMPARE(f.text, text);
     QCOMPARE(f.unit, unit);
