@@ -1,0 +1,449 @@
+// The preview inside the real main window: a page in a folder links the
+// sheet, and what the user does to the sheet must reach the page through the
+// sheet file and a reload, never more reloads than needed, and never a write
+// for a sheet that has no file.
+#include "../mainwindow/mainformfixture.h"
+#include "mainwindow/previewbinder.h"
+#include "mainwindow/stylelistview.h"
+#include "preview/previewpane.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QStringDecoder>
+#include <QTest>
+#include <QToolButton>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+using Answer = Prompts::Answer;
+
+namespace {
+
+const int loadTimeout = 30000;
+
+const QByteArray Page = "<!DOCTYPE html><html><head><link rel=\"stylesheet\" href=\"site.css\">"
+                        "</head><body><h1>Заголовок</h1><p>text</p></body></html>";
+const QByteArray HeadingSheet = "H1 {\r\n}\r\n";
+const QString NoBasePage =
+    QStringLiteral("В текущем стиле не объявлена его базовая страница (LINK_HTML)");
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Runs a script in the page shown and waits for its answer.
+QVariant evaluate(PreviewPane *pane, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    pane->PreBrowser->page()->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, loadTimeout))
+        qWarning("the page gave no answer to: %s", qPrintable(script));
+    return result;
+}
+
+// A property of the heading's computed style, as the page draws it now.
+QString heading(PreviewPane *pane, const char *property)
+{
+    return evaluate(pane, QStringLiteral("getComputedStyle(document.querySelector('h1')).%1")
+                              .arg(QLatin1String(property)))
+        .toString();
+}
+
+bool load(PreviewPane *pane, const QString &address)
+{
+    QSignalSpy finished(pane->PreBrowser, &QWebEngineView::loadFinished);
+    pane->navigate(address);
+    return finished.wait(loadTimeout) && finished.last().first().toBool();
+}
+
+QString fileAddress(const QString &path)
+{
+    return QUrl::fromLocalFile(path).toString();
+}
+
+// Names, sizes and times of every file below a folder: any write shows.
+QStringList snapshot(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        files.append(QStringLiteral("%1 %2 %3")
+                         .arg(info.filePath())
+                         .arg(info.size())
+                         .arg(info.lastModified().toMSecsSinceEpoch()));
+    }
+    files.sort();
+    return files;
+}
+
+QToolButton *speedButton(MainFormFixture &f, const char *name)
+{
+    auto *button = f.find<QToolButton>(name);
+    if (button && !button->isVisible())
+        qWarning("%s is not on screen", name);
+    return button;
+}
+
+int messages(const ScriptedPrompts &prompts, const QString &text)
+{
+    int n = 0;
+    for (const ScriptedPrompts::Asked &a : prompts.asked)
+        n += a.text == text;
+    return n;
+}
+
+} // namespace
+
+class tst_PreviewIntegration : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void panelChangeReachesThePage_data();
+    void panelChangeReachesThePage();
+    void refreshReloadsOnlyOnTheBrowserTab();
+    void sheetWithoutFileWritesNothing_data();
+    void sheetWithoutFileWritesNothing();
+    void quickClicksEndOnTheLast();
+    void failedWriteLeavesThePage();
+    void basePageRoundTrip();
+    void noBasePageMessage_data();
+    void noBasePageMessage();
+};
+
+void tst_PreviewIntegration::panelChangeReachesThePage_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QByteArray>("declaration");
+
+    QTest::newRow("text-align") << "Text_Align_Center"
+                                << "textAlign"
+                                << "start"
+                                << "center" << QByteArray("text-align: center");
+    QTest::newRow("font-style") << "Font_Style_Italic"
+                                << "fontStyle"
+                                << "normal"
+                                << "italic" << QByteArray("font-style: italic");
+    QTest::newRow("text-decoration") << "Text_decoration_UnderLine"
+                                     << "textDecorationLine"
+                                     << "none"
+                                     << "underline" << QByteArray("text-decoration: underline");
+}
+
+void tst_PreviewIntegration::panelChangeReachesThePage()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, property);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QByteArray, declaration);
+    MainFormFixture f;
+    const QString sheet = f.writeSheet(QStringLiteral("site.css"), HeadingSheet);
+    const QString page = f.writeSheet(QStringLiteral("page.html"), Page);
+    TMainForm *form = f.start({sheet});
+    PreviewPane *pane = form->preview();
+    QCOMPARE(form->Viewer->currentIndex(), int(PreviewBinder::PreView));
+    QVERIFY(load(pane, page));
+    const QByteArray name = property.toLatin1();
+    QCOMPARE(heading(pane, name), before);
+
+    // Switching auto refresh on refreshes at once.
+    QSignalSpy finished(pane->PreBrowser, &QWebEngineView::loadFinished);
+    pane->AutoRefreshAction->trigger();
+    QVERIFY(pane->AutoRefreshAction->isChecked());
+    QVERIFY(finished.wait(loadTimeout));
+    QCOMPARE(heading(pane, name), before);
+
+    QToolButton *speed = speedButton(f, qPrintable(button));
+    QVERIFY(speed);
+    QTest::mouseClick(speed, Qt::LeftButton);
+    QVERIFY(speed->isChecked());
+    QVERIFY(readFile(sheet).toLower().contains(declaration));
+    QTRY_COMPARE_WITH_TIMEOUT(heading(pane, name), after, loadTimeout);
+    // Neither a question nor a write failure on the way.
+    QCOMPARE(f.prompts.asked.size(), 0);
+    QCOMPARE(form->statusBar()->currentMessage(), QString());
+}
+
+void tst_PreviewIntegration::refreshReloadsOnlyOnTheBrowserTab()
+{
+    MainFormFixture f;
+    const QString sheet = f.writeSheet(QStringLiteral("site.css"), HeadingSheet);
+    const QString page = f.writeSheet(QStringLiteral("page.html"), Page);
+    TMainForm *form = f.start({sheet});
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    PreviewPane *pane = form->preview();
+    QVERIFY(load(pane, page));
+    // A mark in the page's document: a reload makes a new document without it.
+    evaluate(pane, QStringLiteral("window.mark = 1"));
+    QSignalSpy started(pane->PreBrowser, &QWebEngineView::loadStarted);
+    QSignalSpy finished(pane->PreBrowser, &QWebEngineView::loadFinished);
+
+    clickTab(form->Viewer, PreviewBinder::CssMemoView);
+    typeInto(form->CSSMemo, QStringLiteral("\ntext-align: right;"));
+    QTest::keyClick(form->CSSMemo, Qt::Key_F5);
+    QVERIFY(readFile(sheet).contains("text-align: right;"));
+    QCOMPARE(evaluate(pane, QStringLiteral("window.mark")), QVariant(1));
+    QCOMPARE(heading(pane, "textAlign"), QStringLiteral("start"));
+    QCOMPARE(started.size(), 0);
+    QCOMPARE(finished.size(), 0);
+
+    // Opening the browser tab refreshes: one reload, which shows the file.
+    clickTab(form->Viewer, PreviewBinder::PreView);
+    QTRY_COMPARE_WITH_TIMEOUT(heading(pane, "textAlign"), QStringLiteral("right"), loadTimeout);
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(started.size(), 1);
+    QVERIFY(finished.first().first().toBool());
+    QCOMPARE(evaluate(pane, QStringLiteral("window.mark")), QVariant());
+
+    // F5 on the browser tab reloads again.
+    evaluate(pane, QStringLiteral("window.mark = 2"));
+    QTest::keyClick(form, Qt::Key_F5);
+    QVERIFY(finished.wait(loadTimeout));
+    QCOMPARE(started.size(), 2);
+    QCOMPARE(finished.size(), 2);
+    QCOMPARE(evaluate(pane, QStringLiteral("window.mark")), QVariant());
+    QCOMPARE(pane->locationText(), fileAddress(page));
+
+    // With the address box emptied the file is written, the page left alone.
+    pane->LocationView->setEditText(QString());
+    clickTab(form->Viewer, PreviewBinder::CssMemoView);
+    typeInto(form->CSSMemo, QStringLiteral("\nfont-style: italic;"));
+    clickTab(form->Viewer, PreviewBinder::PreView);
+    QTest::keyClick(form, Qt::Key_F5);
+    QVERIFY(readFile(sheet).toLower().contains("font-style: italic;"));
+    QCOMPARE(heading(pane, "fontStyle"), QStringLiteral("normal"));
+    QCOMPARE(started.size(), 2);
+    QCOMPARE(f.prompts.asked.size(), 0);
+}
+
+void tst_PreviewIntegration::sheetWithoutFileWritesNothing_data()
+{
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("align"); // what the page draws at the end
+
+    // The page keeps drawing the sheet in its folder, which is not ours.
+    QTest::newRow("never saved") << false << QStringLiteral("right");
+    // The file is not made again: the page draws without it.
+    QTest::newRow("file deleted since opening") << true << QStringLiteral("start");
+}
+
+void tst_PreviewIntegration::sheetWithoutFileWritesNothing()
+{
+    QFETCH(bool, opened);
+    QFETCH(QString, align);
+    MainFormFixture f;
+    QTemporaryDir site;
+    QVERIFY(site.isValid());
+    const QString page = site.filePath(QStringLiteral("page.html"));
+    const QString sheet = site.filePath(QStringLiteral("site.css"));
+    {
+        QFile p(page), s(sheet);
+        QVERIFY(p.open(QIODevice::WriteOnly) && p.write(Page) == Page.size());
+        QVERIFY(s.open(QIODevice::WriteOnly) && s.write("H1 {\r\ntext-align: right;\r\n}\r\n"));
+    }
+    TMainForm *form = f.start(opened ? QStringList{sheet} : QStringList());
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    if (opened)
+        QVERIFY(QFile::remove(sheet));
+    const QString fileName = form->sheet().CurrentFileName();
+    QCOMPARE(fileName, opened ? sheet : QString());
+    PreviewPane *pane = form->preview();
+    QVERIFY(load(pane, page));
+    const QStringList folders = {site.path(), f.dir.path(), QDir::currentPath()};
+    QList<QStringList> before;
+    for (const QString &folder : folders)
+        before.append(snapshot(folder));
+
+    clickTab(form->Viewer, PreviewBinder::CssMemoView);
+    typeInto(form->CSSMemo, QStringLiteral("\ntext-align: center;"));
+    QSignalSpy finished(pane->PreBrowser, &QWebEngineView::loadFinished);
+    clickTab(form->Viewer, PreviewBinder::PreView);
+    QVERIFY(finished.wait(loadTimeout));
+    QTest::keyClick(form, Qt::Key_F5);
+    QVERIFY(finished.wait(loadTimeout));
+    // With auto refresh a panel click refreshes too.
+    pane->AutoRefreshAction->trigger();
+    QVERIFY(finished.wait(loadTimeout));
+    QTest::mouseClick(speedButton(f, "Font_Style_Italic"), Qt::LeftButton);
+    QVERIFY(finished.wait(loadTimeout));
+
+    for (const QVariant &ok : finished)
+        QVERIFY(ok.toList().first().toBool());
+    // The sheet was rebuilt with what was typed and clicked...
+    const QString lines = form->sheet().SheetLines().join(u'\n').toLower().remove(u' ');
+    QVERIFY(lines.contains(QStringLiteral("text-align:center;")));
+    QVERIFY(lines.contains(QStringLiteral("font-style:italic")));
+    // ...but went nowhere.
+    for (qsizetype i = 0; i < folders.size(); ++i)
+        QCOMPARE(snapshot(folders.at(i)), before.at(i));
+    QCOMPARE(heading(pane, "textAlign"), align);
+    QCOMPARE(heading(pane, "fontStyle"), QStringLiteral("normal"));
+    QCOMPARE(f.prompts.asked.size(), 0);
+    QCOMPARE(form->statusBar()->currentMessage(), QString());
+    QCOMPARE(form->sheet().CurrentFileName(), fileName);
+}
+
+void tst_PreviewIntegration::quickClicksEndOnTheLast()
+{
+    MainFormFixture f;
+    const QString sheet = f.writeSheet(QStringLiteral("site.css"), HeadingSheet);
+    const QString page = f.writeSheet(QStringLiteral("page.html"), Page);
+    f.preset(QStringLiteral("Init/AutoRefresh"), 1);
+    TMainForm *form = f.start({sheet});
+    PreviewPane *pane = form->preview();
+    QVERIFY(pane->AutoRefreshAction->isChecked());
+    QVERIFY(load(pane, page));
+
+    // Each click reloads; a click during the last one's reload must not
+    // leave the page on an older sheet.
+    QSignalSpy finished(pane->PreBrowser, &QWebEngineView::loadFinished);
+    for (const char *button : {"Text_Align_Center", "Text_Align_Right", "Text_Align_Justify"})
+        QTest::mouseClick(speedButton(f, button), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(heading(pane, "textAlign"), QStringLiteral("justify"), loadTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() && finished.last().first().toBool(), loadTimeout);
+    QCOMPARE(heading(pane, "textAlign"), QStringLiteral("justify"));
+    QVERIFY(readFile(sheet).toLower().contains("text-align: justify"));
+}
+
+void tst_PreviewIntegration::failedWriteLeavesThePage()
+{
+    MainFormFixture f;
+    const QString sheet = f.writeSheet(QStringLiteral("site.css"), HeadingSheet);
+    const QString page = f.writeSheet(QStringLiteral("page.html"), Page);
+    TMainForm *form = f.start({sheet});
+    PreviewPane *pane = form->preview();
+    QVERIFY(load(pane, page));
+    // Something else now stands where the sheet file was: it cannot be written.
+    QVERIFY(QFile::remove(sheet));
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("site.css")));
+    QSignalSpy started(pane->PreBrowser, &QWebEngineView::loadStarted);
+
+    typeInto(form->CSSMemo, QStringLiteral("\ntext-align: right;"));
+    pane->RefreshView->trigger();
+    QVERIFY(!form->statusBar()->currentMessage().isEmpty());
+    QCOMPARE(heading(pane, "textAlign"), QStringLiteral("start"));
+    QCOMPARE(started.size(), 0);
+    QVERIFY(QFileInfo(sheet).isDir());
+}
+
+void tst_PreviewIntegration::basePageRoundTrip()
+{
+    MainFormFixture f;
+    // A folder name that needs escaping in an address.
+    QVERIFY(QDir(f.dir.path()).mkpath(QStringLiteral("Мой сайт")));
+    const QString sheet = f.writeSheet(QStringLiteral("Мой сайт/site.css"),
+                                       "Body {\r\n}\r\nH1 {\r\ntext-align: right;\r\n}\r\n");
+    const QString page = f.writeSheet(QStringLiteral("Мой сайт/page.html"), Page);
+    TMainForm *form = f.start({sheet});
+    PreviewPane *pane = form->preview();
+    QVERIFY(load(pane, page));
+    const QString address = pane->locationText();
+    QCOMPARE(QUrl::fromUserInput(address), QUrl::fromLocalFile(page));
+
+    f.prompts.answers = {Answer::Yes};
+    pane->SaveHomePage->trigger();
+    auto *list = f.find<StyleListView>("ListTag");
+    QCOMPARE(list->names(), (QStringList{"LINK_HTML", "Body", "H1"}));
+    QCOMPARE(list->currentRow(), 0);
+    form->actions().Save->trigger();
+    QVERIFY(!form->sheet().SheetModified());
+    // The file keeps the encoding it was read in; the address goes as it is.
+    QStringDecoder cp1251("windows-1251");
+    QVERIFY(QString(cp1251(readFile(sheet)))
+                .startsWith(QStringLiteral("LINK_HTML {\r\nLINK_HTML=") + address +
+                            QStringLiteral(";\r\n}\r\n")));
+
+    // Away from the page, then the sheet is opened again: the browser goes
+    // back to its base page, on the browser tab, and says nothing.
+    QVERIFY(load(pane, QStringLiteral("about:blank")));
+    clickTab(form->Viewer, PreviewBinder::CssMemoView);
+    QSignalSpy finished(pane->PreBrowser, &QWebEngineView::loadFinished);
+    f.prompts.paths = {sheet};
+    form->actions().OpenFile->trigger();
+    QCOMPARE(form->sheet().CurrentFileName(), sheet);
+    QCOMPARE(form->Viewer->currentIndex(), int(PreviewBinder::PreView));
+    QCOMPARE(pane->locationText(), address);
+    QCOMPARE(form->sheet().HomePageAddress(), address);
+    QVERIFY(finished.wait(loadTimeout));
+    QCOMPARE(pane->PreBrowser->url(), QUrl::fromLocalFile(page));
+    QCOMPARE(heading(pane, "textAlign"), QStringLiteral("right"));
+    QCOMPARE(f.prompts.count("inform"), 0);
+}
+
+void tst_PreviewIntegration::noBasePageMessage_data()
+{
+    QTest::addColumn<QString>("atStart");    // the sheet reopened at start-up
+    QTest::addColumn<QStringList>("opened"); // then opened one after another
+    QTest::addColumn<QList<int>>("shown");   // messages so far, after each
+
+    QTest::newRow("nothing reopened")
+        << QString() << QStringList{"a.css", "b.css", "a.css"} << QList<int>{0, 0, 1, 2};
+    QTest::newRow("last sheet reopened") << "a.css" << QStringList{"b.css"} << QList<int>{0, 1};
+    QTest::newRow("base page reopened")
+        << "based.css" << QStringList{"a.css", "based.css", "b.css"} << QList<int>{0, 1, 1, 2};
+}
+
+void tst_PreviewIntegration::noBasePageMessage()
+{
+    QFETCH(QString, atStart);
+    QFETCH(QStringList, opened);
+    QFETCH(QList<int>, shown);
+    QCOMPARE(shown.size(), opened.size() + 1);
+    MainFormFixture f;
+    const QString page = f.writeSheet(QStringLiteral("page.html"), Page);
+    f.writeSheet(QStringLiteral("a.css"), "P {\r\n}\r\n");
+    f.writeSheet(QStringLiteral("b.css"), HeadingSheet);
+    f.writeSheet(QStringLiteral("based.css"),
+                 "LINK_HTML {\r\nLINK_HTML=" + page.toUtf8() + ";\r\n}\r\nBody {\r\n}\r\n");
+    if (!atStart.isEmpty())
+        f.preset(QStringLiteral("PathToLastFile"), f.path(atStart));
+    TMainForm *form = f.start();
+    PreviewPane *pane = form->preview();
+    QCOMPARE(messages(f.prompts, NoBasePage), shown.first());
+
+    for (qsizetype i = 0; i < opened.size(); ++i) {
+        const QString location = pane->locationText();
+        clickTab(form->Viewer, PreviewBinder::CssMemoView);
+        f.prompts.paths = {f.path(opened.at(i))};
+        form->actions().OpenFile->trigger();
+        QCOMPARE(form->sheet().CurrentFileName(), f.path(opened.at(i)));
+        QCOMPARE(messages(f.prompts, NoBasePage), shown.at(i + 1));
+        // The browser tab is shown either way; without a base page the
+        // browser stays where it was.
+        QCOMPARE(form->Viewer->currentIndex(), int(PreviewBinder::PreView));
+        if (opened.at(i) != QLatin1String("based.css"))
+            QCOMPARE(pane->locationText(), location);
+    }
+    // Nothing else was asked.
+    for (const ScriptedPrompts::Asked &a : f.prompts.asked)
+        QVERIFY2(a.kind == QLatin1String("open") || a.text == NoBasePage, qPrintable(a.text));
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    tst_PreviewIntegration test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_previewintegration.moc"
