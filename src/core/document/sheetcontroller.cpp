@@ -534,8 +534,15 @@ bool SheetController::writeWorkingCopy()
     QString error;
     if (!writeFileAtomically(m_currentFileName, bytes, &error)) {
         emit statusMessage(error.section(u'\n', 0, 0));
+        // Said in a box once; while the writes go on failing (every panel
+        // change with auto-refresh tries again) the status bar keeps saying it.
+        if (!m_workingCopyFailing)
+            reportError(error + QStringLiteral("\n\nОкно просмотра показывает прежнюю версию; "
+                                               "изменения сохраняются в редакторе."));
+        m_workingCopyFailing = true;
         return false;
     }
+    m_workingCopyFailing = false;
     return true;
 }
 

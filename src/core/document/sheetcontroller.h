@@ -150,4 +150,5 @@ private:
     QStringList m_savedLines;
     QByteArray m_savedBytes;
     bool m_backupCurrent = false; // the backup file holds m_savedBytes
+    bool m_workingCopyFailing = false;
 };

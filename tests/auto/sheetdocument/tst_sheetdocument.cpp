@@ -372,6 +372,19 @@ void tst_SheetDocument::failedWriteLeavesFilesWhole()
     QVERIFY(!proceed);
     QCOMPARE(readBytes(BackupCopy(path("a.css"))), cp1251(kSheet));
 
+    // A refresh whose write fails says so once in a box, then in the status
+    // bar only while it goes on failing.
+    QSignalSpy status(m_doc, &SheetController::statusMessage);
+    m_prompts.asked.clear();
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool first = m_doc->writeWorkingCopy();
+    const bool second = m_doc->writeWorkingCopy();
+    setrlimit(RLIMIT_FSIZE, &old);
+    QVERIFY(!first && !second);
+    QCOMPARE(m_prompts.count("inform"), 1);
+    QCOMPARE(status.count(), 2);
+    QCOMPARE(readBytes(path("a.css")), cp1251(kSheet));
+
     if (geteuid() != 0) {
         // A read-only folder, for a user who is not root.
         QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner);
