@@ -323,13 +323,16 @@ void tst_BadInput::fullDiskKeepsTheFileAndTheEdits()
     m_doc->setMemoLines(QStringList(4000, QStringLiteral("/* a comment that fills the disk */")));
     m_doc->ApplyPanelChange(true);
 
+    // The refresh says so in the status bar, and once in a box.
     QSignalSpy status(m_doc, &SheetController::statusMessage);
     QVERIFY(!m_doc->writeWorkingCopy());
-    QCOMPARE(status.size(), 1);
+    QVERIFY(!m_doc->writeWorkingCopy());
+    QCOMPARE(status.size(), 2);
+    QCOMPARE(m_prompts.count("inform"), 1);
     QCOMPARE(readBytes(file), sheet);
 
     QVERIFY(!m_doc->SaveAction());
-    QCOMPARE(m_prompts.count("inform"), 1);
+    QCOMPARE(m_prompts.count("inform"), 2);
     QVERIFY(m_prompts.asked.last().text.contains(QStringLiteral("Изменения не сохранены")));
     QCOMPARE(readBytes(file), sheet);
     QCOMPARE(readBytes(BackupCopy(file)), sheet);
