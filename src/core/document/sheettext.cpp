@@ -1,5 +1,7 @@
 #include "sheettext.h"
 
+#include <algorithm>
+
 QString upperLatin(const QString &text)
 {
     QString out = text;
@@ -42,8 +44,12 @@ void BodyScan::scan(QStringView line)
 {
     QChar quote = escapedBreak && stringsGoOn ? openQuote : QChar();
     escapedBreak = false;
-    if (quote.isNull() && !inComment && !line.contains(u'/') && !line.contains(u'{') &&
-        !line.contains(u'}') && !line.contains(u'\\'))
+    // Most lines hold none of the characters that change the state: one
+    // look at each character settles them (the writer scans every body line
+    // at every rebuild).
+    if (quote.isNull() && !inComment && std::none_of(line.begin(), line.end(), [](QChar c) {
+            return c == u'/' || c == u'{' || c == u'}' || c == u'\\';
+        }))
         return;
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line[i];

@@ -690,9 +690,10 @@ WorkingText JoinDeclarations(const QStringList &memoLines)
             item.name = name;
             item.value = trimBlanks(text.mid(colon + 1, i - colon - 1));
             // A value left open (a bracket, a string) would swallow the ";"
-            // the generator writes after it.
-            item.movable =
-                !hasComment && !hasEscape && !item.value.contains(u'!') && endsClean(item.value);
+            // the generator writes after it; one with a line break kept in it
+            // (a string ended by its line) cannot be written on one line.
+            item.movable = !hasComment && !hasEscape && !item.value.contains(u'!') &&
+                           !item.value.contains(u'\n') && endsClean(item.value);
             if (hasEscape) {
                 item.overlaps = ~quint64(0);
             } else {

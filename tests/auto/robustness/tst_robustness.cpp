@@ -103,6 +103,8 @@ void tst_Robustness::panelRoundTripIsAFixedPoint_data()
         << QStringList{"\"", ";font:;font-size:0"} << "font:;";
     QTest::newRow("string going on after a backslash") << QStringList{"'\\", "\\", "}"} << "'\\";
     QTest::newRow("family left open") << QStringList{"font-family:("} << "font-family:(";
+    QTest::newRow("family string ended by the line")
+        << QStringList{"font-family:'", ",e"} << "font-family:'";
 }
 
 void tst_Robustness::panelRoundTripIsAFixedPoint()
