@@ -794,10 +794,12 @@ QStringList WorkingText::remainderLines() const
             continue;
         }
         // The generator takes a memo line starting with ";" for one of its
-        // own and drops it, unless the line goes on a comment.
+        // own and drops it, unless the line goes on a comment or a string.
         BodyScan scan;
+        scan.stringsGoOn = true; // as the generator reads them
         for (const QString &l : line.split(u'\n')) {
-            out.append(!scan.inComment && l.startsWith(u';') ? u' ' + l : l);
+            const bool continues = scan.inComment || scan.escapedBreak;
+            out.append(!continues && l.startsWith(u';') ? u' ' + l : l);
             scan.scan(l);
         }
     }

@@ -102,6 +102,10 @@ void tst_Robustness::panelRoundTripIsAFixedPoint_data()
     QTest::newRow("string ended by the line, then a shorthand")
         << QStringList{"\"", ";font:;font-size:0"} << "font:;";
     QTest::newRow("string going on after a backslash") << QStringList{"'\\", "\\", "}"} << "'\\";
+    QTest::newRow("comment mark inside a continued string")
+        << QStringList{"'\\", "/*", ";"} << "/*";
+    QTest::newRow("semicolon line inside a continued string")
+        << QStringList{"content: '\\", ";a'"} << "'\\\n;a'";
     QTest::newRow("family left open") << QStringList{"font-family:("} << "font-family:(";
     QTest::newRow("family string ended by the line")
         << QStringList{"font-family:'", ",e"} << "font-family:'";
