@@ -57,20 +57,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const DecodedText d = decodeSheetBytes(bytes);
     const QByteArray story = "bytes " + bytes.toHex(' ');
     if (!d.ok) {
-        FUZZ_CHECK(!d.error.isEmpty() && d.lines.isEmpty(), story);
+        FUZZ_CHECK(!d.error.isEmpty() && d.lines().isEmpty(), story);
         return 0;
     }
     FUZZ_CHECK(d.error.isEmpty(), story);
 
     TextFormat format = d.format;
     bool switched = false;
-    const QByteArray written = encodeSheetLines(d.lines, &format, &switched);
+    const QByteArray written = encodeSheetLines(d.lines(), &format, &switched);
     const QByteArray writtenStory = story + "\nwritten " + written.toHex(' ');
     // Whatever the editor decoded it can encode in the same encoding.
     FUZZ_CHECK(!switched && format == d.format, writtenStory);
 
     const DecodedText again = decodeSheetBytes(written);
-    FUZZ_CHECK(again.ok && again.lines == d.lines, writtenStory);
+    FUZZ_CHECK(again.ok && again.lines() == d.lines(), writtenStory);
     FUZZ_CHECK(again.format.encoding == d.format.encoding && again.format.bom == d.format.bom,
                writtenStory);
 

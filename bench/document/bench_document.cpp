@@ -10,9 +10,9 @@
 #include "document/sheetreader.h"
 #include "document/sheettext.h"
 
+#include <benchmark/benchmark.h>
 #include <QFile>
 #include <QRandomGenerator>
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
@@ -34,15 +34,15 @@ QByteArray realWorldSheet()
     int i = 0;
     while (out.size() < 1024 * 1024) {
         out += "/* Section " + QByteArray::number(i) + " */\n";
-        out += ".btn-" + QByteArray::number(i) + ", .btn-" + QByteArray::number(i)
-               + ":hover,\n.nav > li > a.item-" + QByteArray::number(i) + " {\n";
+        out += ".btn-" + QByteArray::number(i) + ", .btn-" + QByteArray::number(i) +
+               ":hover,\n.nav > li > a.item-" + QByteArray::number(i) + " {\n";
         out += "  display: inline-block;\n  padding: 6px 12px;\n  margin-bottom: 0;\n"
                "  font-size: 14px;\n  line-height: 1.42857143;\n  text-align: center;\n"
                "  -webkit-user-select: none;\n  background-image: url(\"img/x.png\");\n"
                "  border: 1px solid transparent;\n  border-radius: 4px;\n}\n";
         if (i % 10 == 0)
-            out += "@media (min-width: 768px) {\n  .col-" + QByteArray::number(i)
-                   + " { float: left; width: 8.33333333%; }\n}\n";
+            out += "@media (min-width: 768px) {\n  .col-" + QByteArray::number(i) +
+                   " { float: left; width: 8.33333333%; }\n}\n";
         ++i;
     }
     return out;
@@ -60,18 +60,31 @@ HMassiv manyStyles(int n)
     return t;
 }
 
+// Opening is timed up to the finished table. Freeing the table is what
+// replacing this sheet by another one costs later; it is timed on its own
+// (BM_FreeTable1MB) and kept out of the open figures.
+template <typename Open> int timeOpen(benchmark::State &state, Open open)
+{
+    int styles = 0;
+    for (auto _ : state) {
+        HMassiv t = open();
+        styles = t.Count();
+        benchmark::DoNotOptimize(styles);
+        state.PauseTiming();
+        t = HMassiv();
+        state.ResumeTiming();
+    }
+    return styles;
+}
+
 void BM_OpenRealWorld1MB(benchmark::State &state)
 {
     const QByteArray bytes = realWorldSheet();
-    int styles = 0;
-    for (auto _ : state) {
+    state.counters["styles"] = timeOpen(state, [&] {
         const DecodedText text = decodeSheetBytes(bytes);
-        const HMassiv t = LoadSheetIntoTable(text.lines);
-        styles = t.Count();
-        benchmark::DoNotOptimize(styles);
-    }
+        return LoadSheetIntoTable(text.lineViews());
+    });
     state.counters["bytes"] = double(bytes.size());
-    state.counters["styles"] = styles;
 }
 BENCHMARK(BM_OpenRealWorld1MB)->Unit(benchmark::kMillisecond);
 
@@ -79,26 +92,39 @@ void BM_DecodeOnly1MB(benchmark::State &state)
 {
     const QByteArray bytes = realWorldSheet();
     for (auto _ : state)
-        benchmark::DoNotOptimize(decodeSheetBytes(bytes).lines.size());
+        benchmark::DoNotOptimize(decodeSheetBytes(bytes).lineCount());
 }
 BENCHMARK(BM_DecodeOnly1MB)->Unit(benchmark::kMillisecond);
 
 void BM_ReadOnly1MB(benchmark::State &state)
 {
-    const QStringList lines = decodeSheetBytes(realWorldSheet()).lines;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(LoadSheetIntoTable(lines).Count());
+    const DecodedText text = decodeSheetBytes(realWorldSheet());
+    const QList<QStringView> lines = text.lineViews();
+    timeOpen(state, [&] { return LoadSheetIntoTable(lines); });
 }
 BENCHMARK(BM_ReadOnly1MB)->Unit(benchmark::kMillisecond);
+
+void BM_FreeTable1MB(benchmark::State &state)
+{
+    const DecodedText text = decodeSheetBytes(realWorldSheet());
+    const QList<QStringView> lines = text.lineViews();
+    for (auto _ : state) {
+        state.PauseTiming();
+        HMassiv t = LoadSheetIntoTable(lines);
+        state.ResumeTiming();
+        t = HMassiv();
+    }
+}
+BENCHMARK(BM_FreeTable1MB)->Unit(benchmark::kMillisecond);
 
 void BM_Open10000Styles(benchmark::State &state)
 {
     TextFormat f;
     const QByteArray bytes = encodeSheetLines(RebuildSheetLines(manyStyles(10000)), &f);
-    for (auto _ : state) {
+    timeOpen(state, [&] {
         const DecodedText text = decodeSheetBytes(bytes);
-        benchmark::DoNotOptimize(LoadSheetIntoTable(text.lines).Count());
-    }
+        return LoadSheetIntoTable(text.lineViews());
+    });
     state.counters["bytes"] = double(bytes.size());
 }
 BENCHMARK(BM_Open10000Styles)->Unit(benchmark::kMillisecond);

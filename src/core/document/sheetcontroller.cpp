@@ -384,9 +384,12 @@ bool SheetController::LoadSheetFile(const QString &path)
         reportError(error + QStringLiteral("\n\nФайл открыт без резервной копии: окно просмотра "
                                            "не будет записывать его до сохранения."));
 
-    m_sheetLines = text.lines;
+    // The table is read from the decoded text itself; the sheet's lines are
+    // written from the table by the rebuild below.
+    m_sheetLines.clear();
     m_memoLines.clear();
-    m_table = LoadSheetIntoTable(m_sheetLines, &m_spans);
+    m_table = LoadSheetIntoTable(text.lineViews());
+    m_spans.clear();
     m_currentFileName = fullPath;
     m_format = text.format;
     m_savedBytes = read.bytes;
@@ -550,9 +553,8 @@ bool SheetController::writeWorkingCopy()
 
 bool SheetController::SaveHomePage(const QString &address)
 {
-    if (!m_prompts
-        || !m_prompts->askYesNo(QStringLiteral("LINK_HTML"),
-                                QStringLiteral("Сохранить путь к HTML в CSS?")))
+    if (!m_prompts || !m_prompts->askYesNo(QStringLiteral("LINK_HTML"),
+                                           QStringLiteral("Сохранить путь к HTML в CSS?")))
         return false;
     int found = -1;
     for (int i = 0; i < m_table.Count(); ++i)

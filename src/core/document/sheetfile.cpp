@@ -1,4 +1,5 @@
 #include "sheetfile.h"
+#include "charscan.h"
 #include "cp1251.h"
 
 #include <QDir>
@@ -81,37 +82,25 @@ bool isValidUtf8(const QByteArray &bytes, bool *hasNonAscii)
     return true;
 }
 
-QStringList splitLines(QStringView text, QString *firstLineEnd)
+QList<DecodedText::LineRange> splitLines(QStringView text, QString *firstLineEnd)
 {
-    // Line feeds are found with the library's vectorised search, and a
-    // carriage return is looked for only inside each line found.
-    QStringList lines;
-    lines.reserve(text.size() / 32);
+    QList<DecodedText::LineRange> lines;
+    lines.reserve(text.size() / 24 + 1);
+    const char16_t *d = text.utf16();
     const qsizetype n = text.size();
     firstLineEnd->clear();
     qsizetype start = 0;
     while (start < n) {
-        const qsizetype lf = text.indexOf(QChar(u'\n'), start);
-        const qsizetype segmentEnd = lf < 0 ? n : lf;
-        const qsizetype cr = text.sliced(start, segmentEnd - start).indexOf(QChar(u'\r'));
-        qsizetype lineEnd;
-        qsizetype next;
-        QString ending;
-        if (cr >= 0) {
-            lineEnd = start + cr;
-            const bool crlf = lineEnd + 1 == lf;
-            next = crlf ? lf + 1 : lineEnd + 1;
-            ending = crlf ? QStringLiteral("\r\n") : QStringLiteral("\r");
-        } else {
-            lineEnd = segmentEnd;
-            next = segmentEnd + 1;
-            if (lf >= 0)
-                ending = QStringLiteral("\n");
-        }
-        lines.append(text.sliced(start, lineEnd - start).toString());
+        const qsizetype end = findFirstOf<u'\n', u'\r'>(d, start, n);
+        lines.append({start, end - start});
+        if (end == n)
+            break;
+        const bool crlf = d[end] == u'\r' && end + 1 < n && d[end + 1] == u'\n';
         if (firstLineEnd->isEmpty())
-            *firstLineEnd = ending;
-        start = next;
+            *firstLineEnd = crlf              ? QStringLiteral("\r\n")
+                            : d[end] == u'\r' ? QStringLiteral("\r")
+                                              : QStringLiteral("\n");
+        start = end + (crlf ? 2 : 1);
     }
     return lines;
 }
@@ -184,10 +173,30 @@ DecodedText decodeSheetBytes(const QByteArray &input)
         }
     }
     QString lineEnd;
-    out.lines = splitLines(text, &lineEnd);
+    out.lineRanges = splitLines(text, &lineEnd);
+    out.text = std::move(text);
     if (!lineEnd.isEmpty())
         f.lineEnd = lineEnd;
     out.ok = true;
+    return out;
+}
+
+QStringList DecodedText::lines() const
+{
+    QStringList out;
+    out.reserve(lineRanges.size());
+    for (const LineRange &r : lineRanges)
+        out.append(text.sliced(r.start, r.length));
+    return out;
+}
+
+QList<QStringView> DecodedText::lineViews() const
+{
+    QList<QStringView> out;
+    out.reserve(lineRanges.size());
+    const QStringView all(text);
+    for (const LineRange &r : lineRanges)
+        out.append(all.sliced(r.start, r.length));
     return out;
 }
 

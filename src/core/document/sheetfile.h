@@ -6,7 +6,13 @@
 // How a text file was stored, so that it is written back the same way.
 struct TextFormat
 {
-    enum class Encoding { Windows1251, Utf8, Utf16LE, Utf16BE };
+    enum class Encoding
+    {
+        Windows1251,
+        Utf8,
+        Utf16LE,
+        Utf16BE
+    };
     Encoding encoding = Encoding::Windows1251;
     bool bom = false;
     QString lineEnd = QStringLiteral("\r\n");
@@ -19,8 +25,22 @@ struct DecodedText
 {
     bool ok = false;
     QString error; // a message for the user when !ok
-    QStringList lines;
+    QString text;  // the whole text, line ends included
     TextFormat format;
+
+    // Where each line stands in text, without its line end. Lines are not
+    // copied out of the text unless asked for.
+    struct LineRange
+    {
+        qsizetype start;
+        qsizetype length;
+    };
+    QList<LineRange> lineRanges;
+
+    qsizetype lineCount() const { return lineRanges.size(); }
+    QStringList lines() const;
+    // Views into text: valid while this object (or a copy of it) lives.
+    QList<QStringView> lineViews() const;
 };
 
 // Splits file bytes into lines at CR, LF or CR LF. The encoding is UTF-8 when

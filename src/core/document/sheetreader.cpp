@@ -1,4 +1,5 @@
 #include "sheetreader.h"
+#include "charscan.h"
 
 namespace {
 
@@ -10,32 +11,60 @@ bool isTrimmable(QChar c)
 
 // A body line with its leading characters of codes 0 to 32 removed; a line of
 // such characters only keeps its last one.
-QString trimBodyPiece(QStringView piece)
+QStringView trimBodyPiece(QStringView piece)
 {
     qsizetype i = 0;
     while (i + 1 < piece.size() && piece.at(i).unicode() < 33)
         ++i;
-    return piece.mid(i).toString();
+    return piece.mid(i);
+}
+
+// Index of the first character at or after i that matters inside a body,
+// or n.
+qsizetype nextBodySpecial(const char16_t *d, qsizetype i, qsizetype n)
+{
+    return findFirstOf<u'/', u'"', u'\'', u'\\', u'{', u'}'>(d, i, n);
 }
 
 // Characters that already separate the parts of a selector, so a line break
 // next to them needs no blank.
 bool joinsWithoutBlank(QChar prev, QChar next)
 {
-    static const QString before = QStringLiteral(",;>+~(");
-    static const QString after = QStringLiteral(",>+~)");
-    return before.contains(prev) || after.contains(next);
+    switch (prev.unicode()) {
+    case u',':
+    case u';':
+    case u'>':
+    case u'+':
+    case u'~':
+    case u'(':
+        return true;
+    default:
+        break;
+    }
+    switch (next.unicode()) {
+    case u',':
+    case u'>':
+    case u'+':
+    case u'~':
+    case u')':
+        return true;
+    default:
+        return false;
+    }
 }
 
 class Reader
 {
 public:
-    Reader(const QStringList &lines, QList<StyleSpan> *spans) : m_lines(lines), m_spans(spans) {}
+    Reader(const QList<QStringView> &lines, QList<StyleSpan> *spans)
+        : m_lines(lines), m_spans(spans)
+    {
+    }
 
     HMassiv run()
     {
         for (m_line = 0; m_line < m_lines.size(); ++m_line) {
-            const QString &text = m_lines.at(m_line);
+            const QStringView text = m_lines.at(m_line);
             qsizetype i = 0;
             while (i < text.size()) {
                 switch (m_mode) {
@@ -62,10 +91,10 @@ private:
 
     // Comment and string scanning shared by prelude and body. Returns the
     // index after what was consumed, or -1 when c starts nothing special.
-    qsizetype skipCommentOrString(const QString &text, qsizetype i)
+    qsizetype skipCommentOrString(QStringView text, qsizetype i)
     {
         if (m_inComment) {
-            const qsizetype end = text.indexOf(QLatin1String("*/"), i);
+            const qsizetype end = text.indexOf(u"*/", i);
             if (end < 0)
                 return text.size();
             m_inComment = false;
@@ -86,19 +115,19 @@ private:
         return -1;
     }
 
-    qsizetype prelude(const QString &text, qsizetype i)
+    qsizetype prelude(QStringView text, qsizetype i)
     {
         if (m_inComment) {
-            const qsizetype end = text.indexOf(QLatin1String("*/"), i);
+            const qsizetype end = text.indexOf(u"*/", i);
             const qsizetype stop = end < 0 ? text.size() : end + 2;
-            m_leadingText += QStringView(text).mid(i, stop - i);
+            m_leadingText += text.mid(i, stop - i);
             if (end >= 0)
                 m_inComment = false;
             return stop;
         }
         if (!m_quote.isNull()) {
             const qsizetype stop = skipCommentOrString(text, i);
-            appendSelector(QStringView(text).mid(i, stop - i));
+            appendSelector(text.mid(i, stop - i));
             return stop;
         }
         const QChar c = text.at(i);
@@ -120,7 +149,7 @@ private:
             return i + 1;
         }
         if (c == u'\\' && i + 1 < text.size()) {
-            appendSelector(QStringView(text).mid(i, 2));
+            appendSelector(text.mid(i, 2));
             return i + 2;
         }
         // A control character leaves a blank, so that what stood around it
@@ -132,7 +161,7 @@ private:
         // A slash that opens no comment ("url(css/base.css)") and a backslash
         // at the end of a line are selector text like any other.
         if (c == u'/' || c == u'\\') {
-            appendSelector(QStringView(text).mid(i, 1));
+            appendSelector(text.mid(i, 1));
             return i + 1;
         }
         // A run of ordinary characters goes in at once.
@@ -145,7 +174,7 @@ private:
             ++j;
         }
         if (j > i)
-            appendSelector(QStringView(text).mid(i, j - i));
+            appendSelector(text.mid(i, j - i));
         return j > i ? j : i + 1;
     }
 
@@ -171,8 +200,9 @@ private:
         m_table.styles.append(std::move(style));
         if (m_spans)
             m_spans->append({int(m_line), int(at), 0, 0});
-        m_selector.clear();
-        m_leadingText.clear();
+        // Emptied, not freed: the next style reuses the space.
+        m_selector.resize(0);
+        m_leadingText.resize(0);
         m_pendingBreak = false;
         m_breakSinceComment = false;
 
@@ -181,18 +211,22 @@ private:
         m_bodyLine = m_line;
         m_bodyCol = at + 1;
         m_segmentStart = at + 1;
-        m_decl = QStringList{QString()};
+        m_decl.clear();
+        m_decl.append(QStringView());
     }
 
-    qsizetype body(const QString &text, qsizetype i)
+    qsizetype body(QStringView text, qsizetype i)
     {
-        const char16_t *d = reinterpret_cast<const char16_t *>(text.utf16());
+        const char16_t *d = text.utf16();
         const qsizetype n = text.size();
         while (i < n) {
             if (m_inComment || !m_quote.isNull()) {
                 i = skipCommentOrString(text, i);
                 continue;
             }
+            i = nextBodySpecial(d, i, n);
+            if (i == n)
+                break;
             switch (d[i]) {
             case u'/':
                 if (i + 1 < n && d[i + 1] == u'*') {
@@ -232,7 +266,7 @@ private:
             return;
         m_decl.last() = trimBodyPiece(segment);
         if (lineGoesOn)
-            m_decl.append(QString());
+            m_decl.append(QStringView());
     }
 
     // at: index of the closing brace in the current line, or -1 at the end
@@ -249,10 +283,10 @@ private:
             style.declarations = blockLines(at);
         } else {
             if (at >= 0)
-                takeSegment(
-                    QStringView(m_lines.at(m_line)).mid(m_segmentStart, at - m_segmentStart),
-                    false);
-            style.declarations = std::move(m_decl);
+                takeSegment(m_lines.at(m_line).mid(m_segmentStart, at - m_segmentStart), false);
+            style.declarations.reserve(m_decl.size());
+            for (const QStringView piece : std::as_const(m_decl))
+                style.declarations.append(piece.toString());
         }
         m_decl.clear();
         m_mode = Mode::Prelude;
@@ -270,10 +304,10 @@ private:
         QStringList out;
         const qsizetype endLine = at >= 0 ? m_line : m_lines.size() - 1;
         for (qsizetype l = m_bodyLine; l <= endLine && l < m_lines.size(); ++l) {
-            const QString &t = m_lines.at(l);
+            const QStringView t = m_lines.at(l);
             qsizetype from = l == m_bodyLine ? m_bodyCol : 0;
             qsizetype to = (l == endLine && at >= 0) ? at : t.size();
-            out.append(t.mid(from, to - from));
+            out.append(t.mid(from, to - from).toString());
         }
         auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
         if (!out.isEmpty() && blank(out.first()))
@@ -283,11 +317,11 @@ private:
         return out;
     }
 
-    void endOfLine(const QString &text)
+    void endOfLine(QStringView text)
     {
         if (m_mode == Mode::Body) {
             if (!m_table.styles.last().block && m_line < m_lines.size())
-                takeSegment(QStringView(text).mid(m_segmentStart), true);
+                takeSegment(text.mid(m_segmentStart), true);
             m_segmentStart = 0;
             m_quote = QChar(); // an unclosed string ends at its line
             return;
@@ -310,13 +344,13 @@ private:
         }
         // Whatever follows the last rule, kept as written.
         for (qsizetype l = m_tailLine; l < m_lines.size(); ++l) {
-            QString t = l == m_tailLine ? m_lines.at(l).mid(m_tailCol) : m_lines.at(l);
+            const QStringView t = l == m_tailLine ? m_lines.at(l).mid(m_tailCol) : m_lines.at(l);
             if (!t.trimmed().isEmpty())
-                m_table.trailing.append(t);
+                m_table.trailing.append(t.toString());
         }
     }
 
-    const QStringList &m_lines;
+    const QList<QStringView> &m_lines;
     QList<StyleSpan> *m_spans;
     HMassiv m_table;
     qsizetype m_line = 0;
@@ -333,7 +367,8 @@ private:
     qsizetype m_bodyLine = 0;
     qsizetype m_bodyCol = 0;
     qsizetype m_segmentStart = 0;
-    QStringList m_decl;
+    // The declaration lines of the open style, as views into the lines read.
+    QList<QStringView> m_decl;
 
     qsizetype m_tailLine = 0;
     qsizetype m_tailCol = 0;
@@ -352,9 +387,18 @@ QString TrimSelector(const QString &text)
     return text.mid(b, e - b);
 }
 
-HMassiv LoadSheetIntoTable(const QStringList &lines, QList<StyleSpan> *spans)
+HMassiv LoadSheetIntoTable(const QList<QStringView> &lines, QList<StyleSpan> *spans)
 {
     if (spans)
         spans->clear();
     return Reader(lines, spans).run();
+}
+
+HMassiv LoadSheetIntoTable(const QStringList &lines, QList<StyleSpan> *spans)
+{
+    QList<QStringView> views;
+    views.reserve(lines.size());
+    for (const QString &line : lines)
+        views.append(line);
+    return LoadSheetIntoTable(views, spans);
 }

@@ -21,4 +21,5 @@ QString TrimSelector(const QString &text);
 //  - a style with an empty selector is kept and reading goes on;
 //  - comments between rules are kept as the leading lines of the following
 //    style, and whatever follows the last rule as the table's trailing lines.
+HMassiv LoadSheetIntoTable(const QList<QStringView> &lines, QList<StyleSpan> *spans = nullptr);
 HMassiv LoadSheetIntoTable(const QStringList &lines, QList<StyleSpan> *spans = nullptr);

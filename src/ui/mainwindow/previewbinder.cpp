@@ -67,7 +67,7 @@ void PreviewBinder::ViewerChange(int tab)
             const FileRead read = readWholeFile(backup);
             const DecodedText text = read.ok ? decodeSheetBytes(read.bytes) : DecodedText();
             if (read.ok && text.ok) {
-                m_diskMemo->setPlainText(text.lines.join(u'\n'));
+                m_diskMemo->setPlainText(text.lines().join(u'\n'));
                 break;
             }
         }

@@ -158,7 +158,7 @@ void tst_Robustness::fileBytes()
         return;
     }
     TextFormat format = d.format;
-    QCOMPARE(encodeSheetLines(d.lines, &format), bytes);
+    QCOMPARE(encodeSheetLines(d.lines(), &format), bytes);
 }
 
 QTEST_GUILESS_MAIN(tst_Robustness)

@@ -30,6 +30,12 @@ void tst_SheetFile::lines_data()
     QTest::newRow("mixed keeps the first") << QByteArray("a\nb\r\nc\rd")
                                            << QStringList{"a", "b", "c", "d"} << "\n";
     QTest::newRow("empty lines") << QByteArray("\r\n\r\nx") << QStringList{"", "", "x"} << "\r\n";
+    // Lines longer than the scanner's eight-character step.
+    QTest::newRow("crlf across a step boundary")
+        << QByteArray("0123456\r\n0123456789abcdef\r\nx")
+        << QStringList{"0123456", "0123456789abcdef", "x"} << "\r\n";
+    QTest::newRow("long lines, lone cr") << QByteArray("0123456789abcdefgh\r0123456789\n")
+                                         << QStringList{"0123456789abcdefgh", "0123456789"} << "\r";
     QTest::newRow("empty file") << QByteArray() << QStringList{} << "\r\n";
     QTest::newRow("zero padding ends the text")
         << QByteArray("a\r\n\0\0\0", 6) << QStringList{"a"} << "\r\n";
@@ -42,7 +48,7 @@ void tst_SheetFile::lines()
     QFETCH(QString, lineEnd);
     const DecodedText d = decodeSheetBytes(bytes);
     QVERIFY(d.ok);
-    QCOMPARE(d.lines, lines);
+    QCOMPARE(d.lines(), lines);
     QCOMPARE(d.format.lineEnd, lineEnd);
 }
 
@@ -78,7 +84,7 @@ void tst_SheetFile::encodingDetected()
     QVERIFY(d.ok);
     QCOMPARE(int(d.format.encoding), encoding);
     QCOMPARE(d.format.bom, bom);
-    QCOMPARE(d.lines.value(0), firstLine);
+    QCOMPARE(d.lines().value(0), firstLine);
 }
 
 void tst_SheetFile::cp1251AgreesWithTheSystemConverter()
@@ -114,7 +120,7 @@ void tst_SheetFile::writtenBackTheSameWay()
     DecodedText d = decodeSheetBytes(bytes);
     QVERIFY(d.ok);
     bool switched = true;
-    QCOMPARE(encodeSheetLines(d.lines, &d.format, &switched), bytes);
+    QCOMPARE(encodeSheetLines(d.lines(), &d.format, &switched), bytes);
     QVERIFY(!switched);
 }
 
