@@ -155,9 +155,13 @@ void HtmlSourceEditor::loadSource(const QString &text)
     HTML->setUpdatesEnabled(false);
     QTextDocument *document = HTML->document();
     document->setUndoRedoEnabled(false);
-    setPlainTextInDefaultColour(HTML, text);
-    HTML->setFocus();
-    colourRange(0, text.size(), false);
+    // The old text and the caret's format go first; the new text then goes in
+    // with its colours in one go. The caret is kept out of the document while
+    // it fills: it would be carried along to the end of the text, and moving
+    // it back from there would lay out the whole page at once.
+    setPlainTextInDefaultColour(HTML, QString());
+    HTML->setTextCursor(QTextCursor());
+    setColouredPlainText(document, text);
     document->setUndoRedoEnabled(true);
     HTML->setUpdatesEnabled(true);
 
@@ -186,15 +190,10 @@ bool HtmlSourceEditor::editorHasFocus() const
     return HTML->window()->focusWidget() == HTML;
 }
 
-void HtmlSourceEditor::colourRange(qsizetype from, qsizetype to, bool joinPreviousEdit)
-{
-    const QString text = documentText(HTML->document());
-    applyTagColourRuns(HTML->document(), tagColourRuns(text, from, to), joinPreviousEdit);
-}
-
 void HtmlSourceEditor::ColourTagRange(qsizetype from, qsizetype to)
 {
-    colourRange(from, to, true);
+    const QString text = documentText(HTML->document());
+    applyTagColourRuns(HTML->document(), tagColourRuns(text, from, to), true);
 }
 
 void HtmlSourceEditor::RecolourAllTags()

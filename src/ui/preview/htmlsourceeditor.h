@@ -58,7 +58,6 @@ private:
     void HTMLKeyDown(int key);
     void HTMLKeyPress(QChar typed);
     void HTMLKeyUp();
-    void colourRange(qsizetype from, qsizetype to, bool joinPreviousEdit);
     void editAsOneStep(const std::function<void(QTextCursor &)> &edit);
     TagColour colourBefore(qsizetype position) const;
 

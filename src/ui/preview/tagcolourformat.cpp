@@ -100,3 +100,23 @@ void applyTagColourRuns(QTextDocument *document, const QList<TagColourRun> &runs
     }
     cursor.endEditBlock();
 }
+
+void setColouredPlainText(QTextDocument *document, QStringView text)
+{
+    QTextCharFormat formats[3];
+    for (TagColour colour : {TagColour::Maroon, TagColour::Blue})
+        formats[int(colour)].setForeground(tagColourValue(colour));
+
+    const bool undoRedo = document->isUndoRedoEnabled();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    document->clear();
+    for (const TagColourRun &run : tagColourRuns(text, 0, text.size())) {
+        // The document copies the characters, so a run needs no string of its own.
+        cursor.insertText(QString::fromRawData(text.data() + run.start, run.length),
+                          formats[int(run.colour)]);
+    }
+    cursor.endEditBlock();
+    document->setUndoRedoEnabled(undoRedo);
+}

@@ -2,6 +2,7 @@
 #include "preview/tagcolouring.h"
 #include <QColor>
 #include <QList>
+#include <QStringView>
 
 class QTextDocument;
 
@@ -15,3 +16,11 @@ QColor tagColourValue(TagColour colour);
 // colouring, so the colours never become an undo step of their own.
 void applyTagColourRuns(QTextDocument *document, const QList<TagColourRun> &runs,
                         bool joinPreviousEdit = false);
+
+// Replaces the document's text by `text` with every character already in its
+// tag colour, the way tagColourRuns colours the whole text: black text keeps
+// the default character format, as a plain text load leaves it. Lines are
+// split at "\n" as QTextDocument::setPlainText splits them. Nothing of it can
+// be undone: the undo history is cleared, as a new text clears it. Other
+// cursors in the document end up behind the new text.
+void setColouredPlainText(QTextDocument *document, QStringView text);

@@ -12,10 +12,9 @@ namespace {
 
 // One letter per character, as the editor shows it: k black (or no colour of
 // its own), m maroon, b blue, ? anything else.
-QString colours(QTextEdit *edit)
+QString colours(const QTextDocument *document)
 {
     QString out;
-    QTextDocument *document = edit->document();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         if (block != document->begin())
             out += QLatin1Char('\n');
@@ -35,6 +34,26 @@ QString colours(QTextEdit *edit)
     return out;
 }
 
+QString colours(QTextEdit *edit)
+{
+    return colours(edit->document());
+}
+
+// Everything the document stores about the look of its text: each block's
+// format and character format, and the format of every character.
+QList<QTextFormat> storedFormats(const QTextDocument *document)
+{
+    QList<QTextFormat> formats;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        formats << block.blockFormat() << block.charFormat();
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            for (int i = 0; i < it.fragment().length(); ++i)
+                formats << it.fragment().charFormat();
+        }
+    }
+    return formats;
+}
+
 } // namespace
 
 class tst_PreviewEditor : public QObject
@@ -47,6 +66,9 @@ private slots:
     void guidanceTextIsNotColoured();
     void loadColoursEverythingAndKeepsCaret_data();
     void loadColoursEverythingAndKeepsCaret();
+    void loadGivesTheColoursOfPlainTextThenColouring_data();
+    void loadGivesTheColoursOfPlainTextThenColouring();
+    void colouredTextLeavesNothingToUndo();
     void typingColours_data();
     void typingColours();
     void backspaceOverTagEndRecolours();
@@ -135,6 +157,53 @@ void tst_PreviewEditor::loadColoursEverythingAndKeepsCaret()
     QCOMPARE(colours(html), expected);
     QCOMPARE(html->textCursor().position(), caretAfter);
     QVERIFY(!html->document()->isUndoAvailable());
+}
+
+void tst_PreviewEditor::loadGivesTheColoursOfPlainTextThenColouring_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("empty") << QString();
+    QTest::newRow("page") << QString::fromUtf8(
+        "<p class=\"a\">Привет, мир</p>\n"
+        "<b id=\"odd>текст<i>и \"кавычки\"</i>\n"
+        "p { color: red }\n"
+        "<div\nclass=\"две\nстроки\">конец</div>\n");
+    QTest::newRow("starts in a tag, ends in a quote") << QStringLiteral("<a href=\"x\n");
+}
+
+// The editor used to load with setPlainText and then colour the whole text;
+// filling the document from the colour runs must leave exactly that behind.
+void tst_PreviewEditor::loadGivesTheColoursOfPlainTextThenColouring()
+{
+    QFETCH(QString, text);
+
+    QTextEdit before;
+    before.setPlainText(QStringLiteral("<old>"));
+    before.setCurrentCharFormat(QTextCharFormat());
+    before.setPlainText(text);
+    applyTagColourRuns(before.document(), tagColourRuns(text, 0, text.size()));
+
+    m_editor->loadSource(QStringLiteral("<i>an older page</i>"));
+    m_editor->loadSource(text);
+    const QTextDocument *after = m_editor->HTML->document();
+    QCOMPARE(after->toRawText(), before.document()->toRawText());
+    QCOMPARE(after->blockCount(), before.document()->blockCount());
+    QCOMPARE(colours(after), colours(before.document()));
+    QVERIFY(storedFormats(after) == storedFormats(before.document()));
+}
+
+void tst_PreviewEditor::colouredTextLeavesNothingToUndo()
+{
+    QTextDocument document;
+    QTextCursor(&document).insertText(QStringLiteral("typed"));
+    QVERIFY(document.isUndoAvailable());
+
+    setColouredPlainText(&document, QStringLiteral("<a>b"));
+    QCOMPARE(document.toPlainText(), QStringLiteral("<a>b"));
+    QVERIFY(!document.isUndoAvailable());
+    QVERIFY(document.isUndoRedoEnabled());
+    QCOMPARE(colours(&document), QStringLiteral("mmmk"));
 }
 
 void tst_PreviewEditor::typingColours_data()
