@@ -1,5 +1,5 @@
-// Colouring the HTML editor's text: the runs of a whole 1 MB page and their
-// character formats in a QTextDocument.
+// Colouring the HTML editor's text: the runs of a whole 1 MB page, their
+// character formats in a QTextDocument, and the editor's load of such a page.
 // Run: QT_QPA_PLATFORM=offscreen <build>/bench/preview/bench_preview
 // (a Release build gives the figures)
 #include "preview/htmlsourceeditor.h"
@@ -50,49 +50,85 @@ void BM_TagColourRuns(benchmark::State &state)
 }
 BENCHMARK(BM_TagColourRuns)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Loading a page into the editor: the runs of the whole text and their
-// formats in a freshly filled document (without undo, as the editor loads).
-void BM_ColourLoadedPage(benchmark::State &state)
+// Times `measure` on a new document readied by `prepare` in every iteration;
+// making the document and tearing a large one down are left out.
+template <typename Prepare, typename Measure>
+void timeOnNewDocuments(benchmark::State &state, Prepare prepare, Measure measure)
 {
-    const QString page = megabytePage(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         QTextDocument document;
-        document.setUndoRedoEnabled(false);
-        document.setPlainText(page);
+        prepare(document);
         state.ResumeTiming();
 
-        applyTagColourRuns(&document, tagColourRuns(page, 0, page.size()));
+        measure(document);
 
         state.PauseTiming();
-        document.clear(); // tearing a large document down is not colouring
+        document.clear();
         state.ResumeTiming();
     }
 }
+
+void withoutUndo(QTextDocument &document)
+{
+    document.setUndoRedoEnabled(false);
+}
+
+// Colouring a page after setPlainText (the editor loaded this way before it
+// filled the document from the runs): the runs of the whole text and their
+// formats in a freshly filled document, without undo.
+void BM_ColourLoadedPage(benchmark::State &state)
+{
+    const QString page = megabytePage(int(state.range(0)));
+    timeOnNewDocuments(
+        state,
+        [&page](QTextDocument &document) {
+            withoutUndo(document);
+            document.setPlainText(page);
+        },
+        [&page](QTextDocument &document) {
+            applyTagColourRuns(&document, tagColourRuns(page, 0, page.size()));
+        });
+}
 BENCHMARK(BM_ColourLoadedPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// For comparison with the load below: the text alone, without colours.
+void BM_FillPlainPage(benchmark::State &state)
+{
+    const QString page = megabytePage(int(state.range(0)));
+    timeOnNewDocuments(state, withoutUndo,
+                       [&page](QTextDocument &document) { document.setPlainText(page); });
+}
+BENCHMARK(BM_FillPlainPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The editor's load: the text and its colours put into the document together.
+void BM_FillColouredPage(benchmark::State &state)
+{
+    const QString page = megabytePage(int(state.range(0)));
+    timeOnNewDocuments(state, withoutUndo, [&page](QTextDocument &document) {
+        setColouredPlainText(&document, page);
+    });
+}
+BENCHMARK(BM_FillColouredPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The worst case: every character has a colour other than its new one, and
 // the colouring is recorded for undo.
 void BM_ColourRecolouredPage(benchmark::State &state)
 {
     const QString page = megabytePage(int(state.range(0)));
-    QTextCharFormat grey;
-    grey.setForeground(QColor(128, 128, 128));
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTextDocument document;
-        document.setPlainText(page);
-        QTextCursor all(&document);
-        all.select(QTextCursor::Document);
-        all.mergeCharFormat(grey);
-        state.ResumeTiming();
-
-        applyTagColourRuns(&document, tagColourRuns(page, 0, page.size()), true);
-
-        state.PauseTiming();
-        document.clear();
-        state.ResumeTiming();
-    }
+    timeOnNewDocuments(
+        state,
+        [&page](QTextDocument &document) {
+            QTextCharFormat grey;
+            grey.setForeground(QColor(128, 128, 128));
+            document.setPlainText(page);
+            QTextCursor all(&document);
+            all.select(QTextCursor::Document);
+            all.mergeCharFormat(grey);
+        },
+        [&page](QTextDocument &document) {
+            applyTagColourRuns(&document, tagColourRuns(page, 0, page.size()), true);
+        });
 }
 BENCHMARK(BM_ColourRecolouredPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
