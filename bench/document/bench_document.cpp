@@ -82,7 +82,7 @@ void BM_OpenRealWorld1MB(benchmark::State &state)
     const QByteArray bytes = realWorldSheet();
     state.counters["styles"] = timeOpen(state, [&] {
         const DecodedText text = decodeSheetBytes(bytes);
-        return LoadSheetIntoTable(text.lineViews());
+        return LoadSheetIntoTable(text);
     });
     state.counters["bytes"] = double(bytes.size());
 }
@@ -123,7 +123,7 @@ void BM_Open10000Styles(benchmark::State &state)
     const QByteArray bytes = encodeSheetLines(RebuildSheetLines(manyStyles(10000)), &f);
     timeOpen(state, [&] {
         const DecodedText text = decodeSheetBytes(bytes);
-        return LoadSheetIntoTable(text.lineViews());
+        return LoadSheetIntoTable(text);
     });
     state.counters["bytes"] = double(bytes.size());
 }

@@ -9,7 +9,7 @@ NormalizedSheet normalizeSheet(const QByteArray &input, PanelPort &panel)
         out.error = text.error;
         return out;
     }
-    out.table = LoadSheetIntoTable(text.lineViews());
+    out.table = LoadSheetIntoTable(text);
     for (StyleEntry &style : out.table.styles) {
         const bool textOnly = style.block || upperLatin(style.name) == QStringLiteral("LINK_HTML");
         style.declarations = panel.DeclarationsToPanel(style.declarations, textOnly);

@@ -388,7 +388,7 @@ bool SheetController::LoadSheetFile(const QString &path)
     // written from the table by the rebuild below.
     m_sheetLines.clear();
     m_memoLines.clear();
-    m_table = LoadSheetIntoTable(text.lineViews());
+    m_table = LoadSheetIntoTable(text);
     m_spans.clear();
     m_currentFileName = fullPath;
     m_format = text.format;

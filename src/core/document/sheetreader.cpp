@@ -53,13 +53,35 @@ bool joinsWithoutBlank(QChar prev, QChar next)
     }
 }
 
+// The lines read: views of their own, or ranges of one decoded text.
+class Lines
+{
+public:
+    explicit Lines(const QList<QStringView> &views) : m_views(&views) {}
+    Lines(QStringView text, const QList<DecodedText::LineRange> &ranges)
+        : m_text(text), m_ranges(&ranges)
+    {
+    }
+
+    qsizetype size() const { return m_views ? m_views->size() : m_ranges->size(); }
+    QStringView at(qsizetype i) const
+    {
+        if (m_views)
+            return m_views->at(i);
+        const DecodedText::LineRange &r = m_ranges->at(i);
+        return m_text.sliced(r.start, r.length);
+    }
+
+private:
+    const QList<QStringView> *m_views = nullptr;
+    QStringView m_text;
+    const QList<DecodedText::LineRange> *m_ranges = nullptr;
+};
+
 class Reader
 {
 public:
-    Reader(const QList<QStringView> &lines, QList<StyleSpan> *spans)
-        : m_lines(lines), m_spans(spans)
-    {
-    }
+    Reader(const Lines &lines, QList<StyleSpan> *spans) : m_lines(lines), m_spans(spans) {}
 
     HMassiv run()
     {
@@ -350,7 +372,7 @@ private:
         }
     }
 
-    const QList<QStringView> &m_lines;
+    const Lines &m_lines;
     QList<StyleSpan> *m_spans;
     HMassiv m_table;
     qsizetype m_line = 0;
@@ -391,7 +413,12 @@ HMassiv LoadSheetIntoTable(const QList<QStringView> &lines, QList<StyleSpan> *sp
 {
     if (spans)
         spans->clear();
-    return Reader(lines, spans).run();
+    return Reader(Lines(lines), spans).run();
+}
+
+HMassiv LoadSheetIntoTable(const DecodedText &text)
+{
+    return Reader(Lines(text.text, text.lineRanges), nullptr).run();
 }
 
 HMassiv LoadSheetIntoTable(const QStringList &lines, QList<StyleSpan> *spans)

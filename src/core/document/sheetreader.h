@@ -1,4 +1,5 @@
 #pragma once
+#include "sheetfile.h"
 #include "sheettext.h"
 
 // Strips, at both ends, blanks, control characters, no-break spaces and
@@ -23,3 +24,5 @@ QString TrimSelector(const QString &text);
 //    style, and whatever follows the last rule as the table's trailing lines.
 HMassiv LoadSheetIntoTable(const QList<QStringView> &lines, QList<StyleSpan> *spans = nullptr);
 HMassiv LoadSheetIntoTable(const QStringList &lines, QList<StyleSpan> *spans = nullptr);
+// The lines of a decoded file, read where they stand in its text.
+HMassiv LoadSheetIntoTable(const DecodedText &text);

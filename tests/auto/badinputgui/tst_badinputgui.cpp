@@ -176,7 +176,7 @@ void tst_BadInputGui::hugeSheet()
     // Every style is in the saved file, the clicked one changed.
     const DecodedText text = decodeSheetBytes(readBytes(sheet));
     QVERIFY(text.ok);
-    const HMassiv table = LoadSheetIntoTable(text.lineViews());
+    const HMassiv table = LoadSheetIntoTable(text);
     QCOMPARE(table.Count(), styles);
     QVERIFY(table.styles.last().declarations.join(' ').contains("CENTER", Qt::CaseInsensitive));
     QCOMPARE(readBytes(BackupCopy(sheet)), readBytes(sheet));

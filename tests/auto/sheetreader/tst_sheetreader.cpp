@@ -244,6 +244,12 @@ void tst_SheetReader::losslessRoundTrip()
     QFETCH(QStringList, lines);
     QFETCH(QStringList, mustKeep);
     const HMassiv first = LoadSheetIntoTable(lines);
+    // A file is read where its lines stand in the decoded text; that gives
+    // the same table as reading the lines one by one.
+    for (const char *lineEnd : {"\n", "\r\n", "\r"}) {
+        const QByteArray bytes = lines.join(QString::fromLatin1(lineEnd)).toUtf8();
+        QCOMPARE(LoadSheetIntoTable(decodeSheetBytes(bytes)), first);
+    }
     const QStringList written = RebuildSheetLines(first);
     const QString text = written.join(u'\n');
     for (const QString &piece : mustKeep)
