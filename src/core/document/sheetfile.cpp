@@ -164,9 +164,13 @@ DecodedText decodeSheetBytes(const QByteArray &input)
             // QString::fromUtf8 would drop a second mark as well.
             QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
             text = dec.decode(QByteArrayView(bytes).sliced(3));
-        } else if (isValidUtf8(bytes, &nonAscii) && nonAscii) {
+        } else if (const bool utf8 = isValidUtf8(bytes, &nonAscii); utf8 && nonAscii) {
             f.encoding = TextFormat::Encoding::Utf8;
             text = QString::fromUtf8(bytes);
+        } else if (utf8) {
+            // Plain ASCII: stored as Windows-1251, which is the same here.
+            f.encoding = TextFormat::Encoding::Windows1251;
+            text = QString::fromLatin1(bytes);
         } else {
             f.encoding = TextFormat::Encoding::Windows1251;
             text = decodeCp1251(bytes);

@@ -1,5 +1,6 @@
 #include "sheetreader.h"
 #include "charscan.h"
+#include <vector>
 
 namespace {
 
@@ -234,7 +235,7 @@ private:
         m_bodyCol = at + 1;
         m_segmentStart = at + 1;
         m_decl.clear();
-        m_decl.append(QStringView());
+        m_decl.emplace_back();
     }
 
     qsizetype body(QStringView text, qsizetype i)
@@ -286,9 +287,9 @@ private:
     {
         if (segment.isEmpty())
             return;
-        m_decl.last() = trimBodyPiece(segment);
+        m_decl.back() = trimBodyPiece(segment);
         if (lineGoesOn)
-            m_decl.append(QStringView());
+            m_decl.emplace_back();
     }
 
     // at: index of the closing brace in the current line, or -1 at the end
@@ -306,9 +307,9 @@ private:
         } else {
             if (at >= 0)
                 takeSegment(m_lines.at(m_line).mid(m_segmentStart, at - m_segmentStart), false);
-            style.declarations.reserve(m_decl.size());
-            for (const QStringView piece : std::as_const(m_decl))
-                style.declarations.append(piece.toString());
+            style.declarations.reserve(qsizetype(m_decl.size()));
+            for (const QStringView piece : m_decl)
+                style.declarations.emplaceBack(piece.data(), piece.size());
         }
         m_decl.clear();
         m_mode = Mode::Prelude;
@@ -390,7 +391,7 @@ private:
     qsizetype m_bodyCol = 0;
     qsizetype m_segmentStart = 0;
     // The declaration lines of the open style, as views into the lines read.
-    QList<QStringView> m_decl;
+    std::vector<QStringView> m_decl;
 
     qsizetype m_tailLine = 0;
     qsizetype m_tailCol = 0;
