@@ -1,7 +1,9 @@
 // The file layer: a text file decoded and encoded again gives the same
 // bytes; any file the editor opens is written back into bytes that open as
-// the same lines in the same encoding; a refused file comes with a message.
+// the same lines in the same encoding, and reads into the table of its lines;
+// a refused file comes with a message.
 #include "fuzzcheck.h"
+#include "document/sheetreader.h"
 
 #include <QStringDecoder>
 
@@ -73,6 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(again.ok && again.lines() == d.lines(), writtenStory);
     FUZZ_CHECK(again.format.encoding == d.format.encoding && again.format.bom == d.format.bom,
                writtenStory);
+
+    // Opening reads the table where the lines stand in the decoded text;
+    // that must be the table of the lines themselves.
+    FUZZ_CHECK(LoadSheetIntoTable(d) == LoadSheetIntoTable(d.lines()), story);
 
     if (isTextFile(rawText(bytes, d.format), d.format.lineEnd))
         FUZZ_CHECK(written == bytes, writtenStory);

@@ -53,7 +53,7 @@ inline QStringList linesOf(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     DecodedText d = decodeSheetBytes(bytes);
     if (d.ok)
-        return d.lines;
+        return d.lines();
     return QString::fromLatin1(bytes).split(u'\n');
 }
 
