@@ -99,18 +99,16 @@ BENCHMARK(BM_DecodeOnly1MB)->Unit(benchmark::kMillisecond);
 void BM_ReadOnly1MB(benchmark::State &state)
 {
     const DecodedText text = decodeSheetBytes(realWorldSheet());
-    const QList<QStringView> lines = text.lineViews();
-    timeOpen(state, [&] { return LoadSheetIntoTable(lines); });
+    timeOpen(state, [&] { return LoadSheetIntoTable(text); });
 }
 BENCHMARK(BM_ReadOnly1MB)->Unit(benchmark::kMillisecond);
 
 void BM_FreeTable1MB(benchmark::State &state)
 {
     const DecodedText text = decodeSheetBytes(realWorldSheet());
-    const QList<QStringView> lines = text.lineViews();
     for (auto _ : state) {
         state.PauseTiming();
-        HMassiv t = LoadSheetIntoTable(lines);
+        HMassiv t = LoadSheetIntoTable(text);
         state.ResumeTiming();
         t = HMassiv();
     }

@@ -194,16 +194,6 @@ QStringList DecodedText::lines() const
     return out;
 }
 
-QList<QStringView> DecodedText::lineViews() const
-{
-    QList<QStringView> out;
-    out.reserve(lineRanges.size());
-    const QStringView all(text);
-    for (const LineRange &r : lineRanges)
-        out.append(all.sliced(r.start, r.length));
-    return out;
-}
-
 QByteArray encodeSheetLines(const QStringList &lines, TextFormat *format, bool *switchedToUtf8)
 {
     if (switchedToUtf8)

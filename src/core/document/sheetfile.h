@@ -39,8 +39,6 @@ struct DecodedText
 
     qsizetype lineCount() const { return lineRanges.size(); }
     QStringList lines() const;
-    // Views into text: valid while this object (or a copy of it) lives.
-    QList<QStringView> lineViews() const;
 };
 
 // Splits file bytes into lines at CR, LF or CR LF. The encoding is UTF-8 when
