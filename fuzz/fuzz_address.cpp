@@ -4,12 +4,14 @@
 // address names.
 #include "fuzzcheck.h"
 
-#include "preview/addresstolocalpath.h"
+#include "core/preview/addresstolocalpath.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+using namespace qm::core;
 
 namespace {
 

@@ -3,10 +3,12 @@
 // same panel and the same lines), and comments come back intact.
 #include "fuzzcheck.h"
 
-#include "document/sheettext.h"
-#include "panel/declarationgenerator.h"
-#include "panel/declarationparser.h"
-#include "panel/panelvocabulary.h"
+#include "core/panel/declarationgenerator.h"
+#include "core/panel/declarationparser.h"
+#include "core/panel/panelvocabulary.h"
+#include "core/sheet/sheettext.h"
+
+using namespace qm::core;
 
 namespace {
 

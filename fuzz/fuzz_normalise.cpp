@@ -3,9 +3,11 @@
 // keeps: undo and redo give back exactly the lines that were stored.
 #include "fuzzcheck.h"
 
-#include "document/edithistory.h"
-#include "document/sheettext.h"
+#include "core/sheet/edithistory.h"
+#include "core/sheet/sheettext.h"
 #include "literalnormalise.h"
+
+using namespace qm::core;
 
 namespace {
 

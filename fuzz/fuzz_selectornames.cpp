@@ -3,7 +3,9 @@
 // last found on top, and nothing else does.
 #include "fuzzcheck.h"
 
-#include "dialogs/selectorrules.h"
+#include "core/dialogs/selectorrules.h"
+
+using namespace qm::core;
 
 namespace {
 

@@ -2,10 +2,12 @@
 // bytes; any file the editor opens is written back into bytes that open as
 // the same lines in the same encoding, and reads into the table of its lines;
 // a refused file comes with a message.
+#include "core/sheet/sheetreader.h"
 #include "fuzzcheck.h"
-#include "document/sheetreader.h"
 
 #include <QStringDecoder>
+
+using namespace qm::core;
 
 namespace {
 

@@ -3,8 +3,10 @@
 // into the same table and writes again unchanged).
 #include "fuzzcheck.h"
 
-#include "document/sheetreader.h"
-#include "document/sheettext.h"
+#include "core/sheet/sheetreader.h"
+#include "core/sheet/sheettext.h"
+
+using namespace qm::core;
 
 namespace {
 

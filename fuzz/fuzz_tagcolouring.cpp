@@ -4,7 +4,9 @@
 // the helpers around the caret stay within the text.
 #include "fuzzcheck.h"
 
-#include "preview/tagcolouring.h"
+#include "core/preview/tagcolouring.h"
+
+using namespace qm::core;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the fuzz targets: turning fuzz bytes into text, and a check that
 // stops the run with the input's story when a property fails.
-#include "document/sheetfile.h"
+#include "core/io/sheetfile.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,7 +51,7 @@ inline QByteArray visible(const QStringList &lines)
 inline QStringList linesOf(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    DecodedText d = decodeSheetBytes(bytes);
+    qm::core::DecodedText d = decodeSheetBytes(bytes);
     if (d.ok)
         return d.lines();
     return QString::fromLatin1(bytes).split(u'\n');

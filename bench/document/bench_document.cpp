@@ -5,10 +5,10 @@
 //
 // Without an argument the 1 MB sheet is generated from a mix of real-world
 // rule shapes.
-#include "document/edithistory.h"
-#include "document/sheetfile.h"
-#include "document/sheetreader.h"
-#include "document/sheettext.h"
+#include "core/io/sheetfile.h"
+#include "core/sheet/edithistory.h"
+#include "core/sheet/sheetreader.h"
+#include "core/sheet/sheettext.h"
 
 #include <benchmark/benchmark.h>
 #include <QFile>
@@ -16,6 +16,8 @@
 
 #include <cstdio>
 #include <cstring>
+
+using namespace qm::core;
 
 namespace {
 

@@ -6,12 +6,12 @@
 //   QTWEBENGINE_DISABLE_SANDBOX=1 build/bench/mainwindow/bench_mainwindow
 //
 // Runs offscreen unless a display platform is asked for.
-#include "document/scriptedprompts.h"
-#include "document/settingsstore.h"
-#include "document/sheetcontroller.h"
-#include "mainwindow/previewbinder.h"
-#include "mainwindow/tmainform.h"
-#include "panel/panelvocabulary.h"
+#include "core/panel/panelvocabulary.h"
+#include "core/session/settingsstore.h"
+#include "core/session/sheetcontroller.h"
+#include "support/scriptedprompts.h"
+#include "ui/mainwindow/previewbinder.h"
+#include "ui/mainwindow/tmainform.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+using namespace qm::core;
 
 namespace {
 

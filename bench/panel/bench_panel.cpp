@@ -1,10 +1,12 @@
 // Showing a style in the panel and writing it back happens on every style
 // selection and every panel click; a style of 60 declarations should take
 // well under 50 microseconds.
-#include "panel/declarationgenerator.h"
-#include "panel/declarationparser.h"
+#include "core/panel/declarationgenerator.h"
+#include "core/panel/declarationparser.h"
 
 #include <benchmark/benchmark.h>
+
+using namespace qm::core;
 
 namespace {
 

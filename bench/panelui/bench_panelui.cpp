@@ -5,12 +5,13 @@
 // frame (16 ms).
 //
 //   QT_QPA_PLATFORM=offscreen build/bench/panelui/bench_panelui
-#include "document/scriptedprompts.h"
-#include "document/settingsstore.h"
-#include "document/sheetcontroller.h"
-#include "panel/panelmodel.h"
-#include "panel/propertypanel.h"
+#include "core/panel/panelmodel.h"
+#include "core/session/settingsstore.h"
+#include "core/session/sheetcontroller.h"
+#include "support/scriptedprompts.h"
+#include "ui/panel/propertypanel.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QMainWindow>
 #include <QSettings>
@@ -18,9 +19,10 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
-#include <benchmark/benchmark.h>
 
 #include <memory>
+
+using namespace qm::core;
 
 namespace {
 
@@ -76,7 +78,8 @@ void selectStyles(benchmark::State &state, bool paint)
             QApplication::processEvents();
         next = (next + 1) % count;
     }
-    state.SetLabel(QStringLiteral("%1, %2 styles").arg(Sheets[state.range(0)]).arg(count).toStdString());
+    state.SetLabel(
+        QStringLiteral("%1, %2 styles").arg(Sheets[state.range(0)]).arg(count).toStdString());
 }
 
 void BM_ListTagClick(benchmark::State &state)

@@ -2,14 +2,16 @@
 // character formats in a QTextDocument, and the editor's load of such a page.
 // Run: QT_QPA_PLATFORM=offscreen <build>/bench/preview/bench_preview
 // (a Release build gives the figures)
-#include "preview/htmlsourceeditor.h"
-#include "preview/tagcolourformat.h"
-#include "preview/tagcolouring.h"
+#include "core/preview/tagcolouring.h"
+#include "ui/preview/htmlsourceeditor.h"
+#include "ui/preview/tagcolourformat.h"
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+
+using namespace qm::core;
 
 namespace {
 
@@ -105,9 +107,8 @@ BENCHMARK(BM_FillPlainPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_FillColouredPage(benchmark::State &state)
 {
     const QString page = megabytePage(int(state.range(0)));
-    timeOnNewDocuments(state, withoutUndo, [&page](QTextDocument &document) {
-        setColouredPlainText(&document, page);
-    });
+    timeOnNewDocuments(state, withoutUndo,
+                       [&page](QTextDocument &document) { setColouredPlainText(&document, page); });
 }
 BENCHMARK(BM_FillColouredPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

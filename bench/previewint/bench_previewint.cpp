@@ -9,12 +9,12 @@
 //       build/bench/previewint/bench_previewint [rounds]
 //
 // Runs offscreen unless a display platform is asked for.
-#include "document/scriptedprompts.h"
-#include "document/settingsstore.h"
-#include "document/sheetcontroller.h"
-#include "mainwindow/previewbinder.h"
-#include "mainwindow/tmainform.h"
-#include "preview/previewpane.h"
+#include "core/session/settingsstore.h"
+#include "core/session/sheetcontroller.h"
+#include "support/scriptedprompts.h"
+#include "ui/mainwindow/previewbinder.h"
+#include "ui/mainwindow/tmainform.h"
+#include "ui/preview/previewpane.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+using namespace qm::core;
 
 namespace {
 

@@ -1,13 +1,15 @@
-#include "batch.h"
+#include "app/batch.h"
 
-#include "batch/normalize.h"
-#include "panel/panelmodel.h"
+#include "core/batch/normalize.h"
+#include "core/panel/panelmodel.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
 
 #include <cstdio>
+
+using namespace qm::core;
 
 namespace {
 
@@ -32,8 +34,9 @@ int fail(const QString &message)
 
 bool writeStdout(const QByteArray &bytes)
 {
-    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
-           && std::fflush(stdout) == 0;
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) ==
+               size_t(bytes.size()) &&
+           std::fflush(stdout) == 0;
 }
 
 } // namespace
@@ -99,7 +102,8 @@ int runBatch(int argc, char *argv[])
         std::fprintf(stderr, "quillmere: the sheet holds characters outside Windows-1251; "
                              "written as UTF-8\n");
     if (out.isEmpty())
-        return writeStdout(sheet.bytes) ? 0 : fail(QStringLiteral("cannot write to standard output"));
+        return writeStdout(sheet.bytes) ? 0
+                                        : fail(QStringLiteral("cannot write to standard output"));
     QString error;
     if (!writeFileAtomically(out, sheet.bytes, &error))
         return fail(error);

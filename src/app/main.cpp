@@ -1,12 +1,17 @@
-#include "batch.h"
-#include "dialogs/tcolorform.h"
-#include "dialogs/tcreateselector.h"
-#include "document/settingsstore.h"
-#include "integration/taboutbox.h"
-#include "mainwindow/tmainform.h"
-#include "resources/quillmereicon.h"
+#include "app/batch.h"
+
+#ifdef QM_WITH_GUI
+#include "core/session/settingsstore.h"
+#include "ui/dialogs/tcolorform.h"
+#include "ui/dialogs/tcreateselector.h"
+#include "ui/integration/taboutbox.h"
+#include "ui/mainwindow/tmainform.h"
+#include "ui/resources/quillmereicon.h"
 
 #include <QApplication>
+#else
+#include <cstdio>
+#endif
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -17,6 +22,10 @@ int main(int argc, char *argv[])
     // Batch runs need no display and create no QApplication.
     if (isBatchCommand(argc, argv))
         return runBatch(argc, argv);
+#ifndef QM_WITH_GUI
+    std::fputs("This build of quillmere has no window; use --normalize or --list.\n", stderr);
+    return 2;
+#else
 
 #ifdef Q_OS_UNIX
     // The preview's browser engine refuses to start its sandbox as root and
@@ -28,7 +37,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Quillmere V1.8"));
     QApplication::setWindowIcon(quillmereIcon());
 
-    SettingsStore settings;
+    qm::core::SettingsStore settings;
     // The forms, in the order the program has always created them.
     TMainForm MainForm(&settings, nullptr, QApplication::arguments().mid(1));
     TCreateSelector CreateSelector(&MainForm);
@@ -40,4 +49,5 @@ int main(int argc, char *argv[])
 
     MainForm.show();
     return app.exec();
+#endif
 }

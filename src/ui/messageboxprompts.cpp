@@ -1,6 +1,8 @@
-#include "messageboxprompts.h"
+#include "ui/messageboxprompts.h"
 #include <QFileDialog>
 #include <QMessageBox>
+
+using namespace qm::core;
 
 Prompts::Answer MessageBoxPrompts::askYesNoCancel(const QString &caption, const QString &text)
 {

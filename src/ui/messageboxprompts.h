@@ -1,11 +1,11 @@
 #pragma once
-#include "document/prompts.h"
+#include "core/session/prompts.h"
 
 class QWidget;
 
 // The real answers: system message boxes and file dialogs, modal to the
 // given window.
-class MessageBoxPrompts : public Prompts
+class MessageBoxPrompts : public qm::core::Prompts
 {
 public:
     explicit MessageBoxPrompts(QWidget *parent = nullptr) : m_parent(parent) {}

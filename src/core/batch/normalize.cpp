@@ -1,5 +1,7 @@
-#include "normalize.h"
-#include "document/sheetreader.h"
+#include "core/batch/normalize.h"
+#include "core/sheet/sheetreader.h"
+
+namespace qm::core {
 
 NormalizedSheet normalizeSheet(const QByteArray &input, PanelPort &panel)
 {
@@ -19,3 +21,5 @@ NormalizedSheet normalizeSheet(const QByteArray &input, PanelPort &panel)
     out.ok = true;
     return out;
 }
+
+} // namespace qm::core

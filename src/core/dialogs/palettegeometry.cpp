@@ -1,4 +1,6 @@
-#include "palettegeometry.h"
+#include "core/dialogs/palettegeometry.h"
+
+namespace qm::core {
 
 namespace PaletteGeometry {
 
@@ -64,3 +66,5 @@ QPoint pickerTopLeft(QPoint pointer, QPoint dlPos, QSize windowSize, QRect scree
 }
 
 } // namespace PaletteGeometry
+
+} // namespace qm::core

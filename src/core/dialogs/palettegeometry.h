@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+namespace qm::core {
+
 // The web-safe palette of the colour picker: a 198 by 180 picture of 18 by 12
 // cells, each an 11 by 15 pixel swatch framed by grid lines. Colours are
 // 0x00BBGGRR values (red in the lowest byte); a value with a non-zero highest
@@ -61,3 +63,5 @@ QString sampleText(quint32 color);
 QPoint pickerTopLeft(QPoint pointer, QPoint dlPos, QSize windowSize, QRect screen);
 
 } // namespace PaletteGeometry
+
+} // namespace qm::core

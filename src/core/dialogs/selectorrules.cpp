@@ -1,5 +1,7 @@
-#include "selectorrules.h"
-#include "selectortags.h"
+#include "core/dialogs/selectorrules.h"
+#include "core/dialogs/selectortags.h"
+
+namespace qm::core {
 
 using SelectorTags::NoneItem;
 
@@ -207,3 +209,5 @@ FoundNames collectNames(const QString &existingSelectors)
 }
 
 } // namespace SelectorRules
+
+} // namespace qm::core

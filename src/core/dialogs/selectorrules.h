@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace qm::core {
+
 // The composition rules of the selector constructor, apart from its widgets.
 // The dialog reads its controls into these values, applies one rule and
 // writes the values back.
@@ -72,3 +74,5 @@ struct FoundNames
 FoundNames collectNames(const QString &existingSelectors);
 
 } // namespace SelectorRules
+
+} // namespace qm::core

@@ -1,4 +1,6 @@
-#include "selectortags.h"
+#include "core/dialogs/selectortags.h"
+
+namespace qm::core {
 
 namespace SelectorTags {
 
@@ -177,3 +179,5 @@ QString tagHint(const QStringList &source, const QString &item)
 }
 
 } // namespace SelectorTags
+
+} // namespace qm::core

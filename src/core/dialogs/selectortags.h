@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace qm::core {
+
 // The fixed vocabulary of the selector constructor: tag pages, tag
 // explanations and the pseudo lists.
 namespace SelectorTags {
@@ -30,3 +32,5 @@ QString tagHelp(const QStringList &source, const QString &item);
 QString tagHint(const QStringList &source, const QString &item);
 
 } // namespace SelectorTags
+
+} // namespace qm::core

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+namespace qm::core {
+
 // Who stands behind the program: the about box, the mail to the author and the
 // home page all read these, and nothing else spells them out.
 namespace AuthorInfo {
@@ -13,3 +15,5 @@ inline const QString SecondMailAddress = QStringLiteral("quillmere@example.org")
 inline const QString SiteAddress = QStringLiteral("https://quillmere.example.org/");
 
 } // namespace AuthorInfo
+
+} // namespace qm::core

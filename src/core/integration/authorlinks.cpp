@@ -1,5 +1,7 @@
-#include "authorlinks.h"
-#include "authorinfo.h"
+#include "core/integration/authorlinks.h"
+#include "core/integration/authorinfo.h"
+
+namespace qm::core {
 
 namespace AuthorLinks {
 
@@ -21,3 +23,5 @@ QUrl authorSiteUrl()
 }
 
 } // namespace AuthorLinks
+
+} // namespace qm::core

@@ -1,6 +1,8 @@
 #pragma once
 #include <QUrl>
 
+namespace qm::core {
+
 // The addresses handed to the desktop's mail program and web browser.
 namespace AuthorLinks {
 
@@ -9,3 +11,5 @@ QUrl mailToAuthorUrl();
 QUrl authorSiteUrl();
 
 } // namespace AuthorLinks
+
+} // namespace qm::core

@@ -1,14 +1,16 @@
-#include "fileassociation.h"
-#include "authorinfo.h"
-#include "document/prompts.h"
+#include "core/integration/fileassociation.h"
+#include "core/integration/authorinfo.h"
+#include "core/io/sheetfile.h"
+#include "core/session/prompts.h"
 #include <functional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include "document/sheetfile.h"
 #include <QSettings>
 #include <QStandardPaths>
+
+namespace qm::core {
 
 namespace FileAssociation {
 
@@ -243,3 +245,5 @@ bool N36Click(Prompts &prompts, const QString &programPath, const QByteArray &ic
 }
 
 } // namespace FileAssociation
+
+} // namespace qm::core

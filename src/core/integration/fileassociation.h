@@ -4,8 +4,11 @@
 #include <QList>
 #include <QString>
 
-class Prompts;
 class QSettings;
+
+namespace qm::core {
+
+class Prompts;
 
 // Making the program the handler of a file type for the current user.
 // Windows: keys under HKEY_CURRENT_USER\Software\Classes. Linux and other
@@ -71,3 +74,5 @@ QString integrationQuestion();
 bool N36Click(Prompts &prompts, const QString &programPath, const QByteArray &iconPng);
 
 } // namespace FileAssociation
+
+} // namespace qm::core

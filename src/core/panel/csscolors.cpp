@@ -1,6 +1,8 @@
-#include "csscolors.h"
+#include "core/panel/csscolors.h"
 
 #include <QHash>
+
+namespace qm::core {
 
 const QList<NamedColor> &NamedColors()
 {
@@ -92,3 +94,5 @@ std::optional<ColorValue> CssTextToColor(const QString &text)
     }
     return RgbColor(rgb[0], rgb[1], rgb[2]);
 }
+
+} // namespace qm::core

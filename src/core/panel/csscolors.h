@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+namespace qm::core {
+
 // A colour value of the panel: red in the lowest byte, then green, then blue
 // (0x00BBGGRR).
 using ColorValue = quint32;
@@ -31,3 +33,5 @@ constexpr ColorValue RgbColor(int red, int green, int blue)
 {
     return ColorValue(red & 0xFF) | ColorValue(green & 0xFF) << 8 | ColorValue(blue & 0xFF) << 16;
 }
+
+} // namespace qm::core

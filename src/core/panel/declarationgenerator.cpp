@@ -1,8 +1,10 @@
-#include "declarationgenerator.h"
+#include "core/panel/declarationgenerator.h"
 
-#include "document/sheettext.h"
+#include "core/sheet/sheettext.h"
 
 #include <cstring>
+
+namespace qm::core {
 
 namespace {
 
@@ -188,3 +190,5 @@ QStringList PanelToDeclarations(PanelState &state, const QStringList &memoLines)
     }
     return out;
 }
+
+} // namespace qm::core

@@ -1,7 +1,9 @@
 #pragma once
-#include "panelstate.h"
+#include "core/panel/panelstate.h"
 
 #include <QStringList>
+
+namespace qm::core {
 
 // Rewrites a style's memo lines from the panel: the generated lines (each
 // starting with ";") in the order of EmissionTable(), then every other
@@ -14,3 +16,5 @@ QStringList PanelToDeclarations(PanelState &state, const QStringList &memoLines)
 
 // Only the generated lines, in order.
 QStringList GeneratedLines(PanelState &state);
+
+} // namespace qm::core

@@ -1,13 +1,15 @@
-#include "declarationparser.h"
+#include "core/panel/declarationparser.h"
 
-#include "declarationgenerator.h"
-#include "document/sheettext.h"
+#include "core/panel/declarationgenerator.h"
+#include "core/sheet/sheettext.h"
 
 #include <QHash>
 
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+namespace qm::core {
 
 namespace {
 
@@ -827,11 +829,6 @@ ValueEndRazmer TakeValue(WorkingText &work, const QString &pattern,
     return takeValue(work, resolve(pattern), accept);
 }
 
-bool TakeLength(WorkingText &work, const QString &pattern, LengthFieldState &field)
-{
-    return takeLength(work, resolve(pattern), field);
-}
-
 void TakeFont(WorkingText &work, PanelState &state, const QStringList &familyItems)
 {
     static const PropertyPattern familyPattern = resolve(QStringLiteral("FONT-FAMILY:"));
@@ -935,7 +932,7 @@ void TakeClip(const QString &value, PanelState &state)
     }
 }
 
-PanelState ClearPanel(const PanelState &previous)
+PanelState ClearedPanel(const PanelState &previous)
 {
     PanelState s = previous;
     const auto &combos = FontCombos();
@@ -964,7 +961,7 @@ PanelResult DeclarationsToPanel(const PanelState &previous, const QStringList &m
                                 const QStringList &familyItems)
 {
     WorkingText work = JoinDeclarations(memoLines);
-    PanelResult result{ClearPanel(previous), {}};
+    PanelResult result{ClearedPanel(previous), {}};
     PanelState &state = result.state;
     bool picture = false;
     using K = PanelItem::Kind;
@@ -1010,3 +1007,5 @@ PanelResult DeclarationsToPanel(const PanelState &previous, const QStringList &m
     }
     return result;
 }
+
+} // namespace qm::core

@@ -1,10 +1,12 @@
 #pragma once
-#include "lengths.h"
-#include "panelstate.h"
+#include "core/panel/lengths.h"
+#include "core/panel/panelstate.h"
 
 #include <functional>
 #include <QList>
 #include <QStringList>
+
+namespace qm::core {
 
 // One piece of a style's declarations as the parser sees it.
 struct DeclarationItem
@@ -88,11 +90,6 @@ int TakePattern(WorkingText &work, const QString &pattern);
 ValueEndRazmer TakeValue(WorkingText &work, const QString &pattern,
                          const std::function<bool(const ValueEndRazmer &)> &accept = {});
 
-// Takes a length whose number and unit the field can show and write back
-// exactly; sets the field's text, tag, unit and set flag. False when not
-// taken.
-bool TakeLength(WorkingText &work, const QString &pattern, LengthFieldState &field);
-
 // Font family, weight and size. familyItems are the items of Font_Family
 // (FontFamilyItems() of the installed fonts).
 void TakeFont(WorkingText &work, PanelState &state, const QStringList &familyItems);
@@ -103,9 +100,9 @@ bool ClipIsExact(const QString &value);
 // Sets the four clip fields from a clip rectangle's value.
 void TakeClip(const QString &value, PanelState &state);
 
-// Every property control not set; unit captions, tags, up-down positions and
+// The panel with every property control not set; unit captions, tags, up-down positions and
 // the picture path stay as they were.
-PanelState ClearPanel(const PanelState &previous);
+PanelState ClearedPanel(const PanelState &previous);
 
 struct PanelResult
 {
@@ -119,3 +116,5 @@ struct PanelResult
 // written order and letter case) and an empty line.
 PanelResult DeclarationsToPanel(const PanelState &previous, const QStringList &memoLines,
                                 const QStringList &familyItems);
+
+} // namespace qm::core

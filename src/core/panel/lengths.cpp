@@ -1,10 +1,12 @@
-#include "lengths.h"
+#include "core/panel/lengths.h"
 
-#include "panelvocabulary.h"
+#include "core/panel/panelvocabulary.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+namespace qm::core {
 
 bool IsNumberChar(QChar c)
 {
@@ -181,3 +183,5 @@ std::optional<int> StepUpDown(int position, bool up)
         return std::nullopt;
     return next;
 }
+
+} // namespace qm::core

@@ -2,6 +2,8 @@
 #include <optional>
 #include <QString>
 
+namespace qm::core {
+
 // One parsed property value.
 struct ValueEndRazmer
 {
@@ -70,3 +72,5 @@ QString StepLength(const QString &text, int tag, bool up);
 // The up-down's position after an arrow click, or nothing when the click
 // would leave the range (such a click does not reach the field).
 std::optional<int> StepUpDown(int position, bool up);
+
+} // namespace qm::core

@@ -1,8 +1,10 @@
-#include "panelmodel.h"
+#include "core/panel/panelmodel.h"
 
-#include "declarationgenerator.h"
+#include "core/panel/declarationgenerator.h"
 
-PanelModel::PanelModel(QObject *parent) : QObject(parent), familyItems_(FontFamilyItems({})) {}
+namespace qm::core {
+
+PanelModel::PanelModel(QObject *parent) : QObject(parent), m_familyItems(FontFamilyItems({})) {}
 
 QStringList PanelModel::DeclarationsToPanel(const QStringList &memoLines, bool textOnly)
 {
@@ -12,42 +14,44 @@ QStringList PanelModel::DeclarationsToPanel(const QStringList &memoLines, bool t
     for (const QString &line : memoLines)
         basePage = basePage || line.contains(QLatin1String("LINK_HTML="));
     if (textOnly || basePage) {
-        state_ = ::ClearPanel(state_);
-        enabled_ = false;
+        m_state = ClearedPanel(m_state);
+        m_enabled = false;
         emit panelChanged();
         return memoLines;
     }
-    PanelResult r = ::DeclarationsToPanel(state_, memoLines, familyItems_);
-    state_ = std::move(r.state);
-    enabled_ = true;
+    PanelResult r = qm::core::DeclarationsToPanel(m_state, memoLines, m_familyItems);
+    m_state = std::move(r.state);
+    m_enabled = true;
     emit panelChanged();
     return r.lines;
 }
 
 void PanelModel::ClearPanel()
 {
-    state_ = ::ClearPanel(state_);
+    m_state = ClearedPanel(m_state);
     emit panelChanged();
 }
 
 QStringList PanelModel::PanelToDeclarations(const QStringList &memoLines)
 {
-    const PanelState before = state_;
-    QStringList lines = ::PanelToDeclarations(state_, memoLines);
-    if (!(before == state_))
+    const PanelState before = m_state;
+    QStringList lines = qm::core::PanelToDeclarations(m_state, memoLines);
+    if (!(before == m_state))
         emit panelChanged();
     return lines;
 }
 
 void PanelModel::setState(const PanelState &state)
 {
-    if (state == state_)
+    if (state == m_state)
         return;
-    state_ = state;
+    m_state = state;
     emit panelChanged();
 }
 
 void PanelModel::setInstalledFonts(const QStringList &fonts)
 {
-    familyItems_ = FontFamilyItems(fonts);
+    m_familyItems = FontFamilyItems(fonts);
 }
+
+} // namespace qm::core

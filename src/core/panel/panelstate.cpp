@@ -1,4 +1,6 @@
-#include "panelstate.h"
+#include "core/panel/panelstate.h"
+
+namespace qm::core {
 
 PanelState::PanelState()
 {
@@ -29,3 +31,5 @@ bool PanelState::findButton(const QString &objectName, int *group, int *button)
     }
     return false;
 }
+
+} // namespace qm::core

@@ -1,9 +1,11 @@
 #pragma once
-#include "csscolors.h"
-#include "panelvocabulary.h"
+#include "core/panel/csscolors.h"
+#include "core/panel/panelvocabulary.h"
 
 #include <array>
 #include <QString>
+
+namespace qm::core {
 
 // The state of one numeric length field: edit, up-down and unit button.
 struct LengthFieldState
@@ -78,3 +80,5 @@ struct PanelState
     // is ticked.
     bool pictureButtonsEnabled() const { return picture.ticked; }
 };
+
+} // namespace qm::core

@@ -1,8 +1,10 @@
-#include "panelvocabulary.h"
+#include "core/panel/panelvocabulary.h"
 
 #include <QHash>
 
 #include <algorithm>
+
+namespace qm::core {
 
 namespace {
 
@@ -660,3 +662,5 @@ QString PatternOf(const QString &declaration)
     }
     return out;
 }
+
+} // namespace qm::core

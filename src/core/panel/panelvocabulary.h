@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace qm::core {
+
 // The property panel's vocabulary in one place: every control with its
 // objectName, kind, place, caption and hint, the CSS text each control stands
 // for, the groups, and the orders in which the generator writes and the parser
@@ -300,3 +302,5 @@ const QList<PanelItem> &PatternOrder();
 // The pattern of a declaration text as the parser looks for it in the
 // normalised, upper-case text: " Text-align: " gives "TEXT-ALIGN:".
 QString PatternOf(const QString &declaration);
+
+} // namespace qm::core

@@ -1,4 +1,6 @@
-#include "addresslist.h"
+#include "core/preview/addresslist.h"
+
+namespace qm::core {
 
 bool isBrowserInternalAddress(const QString &address)
 {
@@ -40,3 +42,5 @@ std::optional<QString> baseAddressFromSheet(const QStringList &sheetLines)
     }
     return found;
 }
+
+} // namespace qm::core

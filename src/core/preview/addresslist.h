@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace qm::core {
+
 // The browser's own pages (error pages, internal chrome pages) are shown in
 // the address box but never offered again in its list.
 bool isBrowserInternalAddress(const QString &address);
@@ -17,3 +19,5 @@ bool rememberCompletedAddress(QStringList &list, const QString &address);
 // line, with the first ";" after the key removed, or nothing when no line
 // holds the key.
 std::optional<QString> baseAddressFromSheet(const QStringList &sheetLines);
+
+} // namespace qm::core

@@ -1,5 +1,7 @@
-#include "addresstolocalpath.h"
+#include "core/preview/addresstolocalpath.h"
 #include <QFileInfo>
+
+namespace qm::core {
 
 QChar nativeSeparator()
 {
@@ -48,3 +50,5 @@ QString AddressToLocalPath(const QString &address, const QString &currentFileNam
     const QString besideSheet = folder + separator + path.mid(nameStart);
     return isFile(besideSheet) ? besideSheet : path;
 }
+
+} // namespace qm::core

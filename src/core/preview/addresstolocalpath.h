@@ -2,6 +2,8 @@
 #include <QChar>
 #include <QString>
 
+namespace qm::core {
+
 // The path separator of the platform the program runs on.
 QChar nativeSeparator();
 
@@ -18,3 +20,5 @@ QChar nativeSeparator();
 // folder of `currentFileName` (the open sheet) is taken if it exists.
 QString AddressToLocalPath(const QString &address, const QString &currentFileName,
                            QChar separator = nativeSeparator());
+
+} // namespace qm::core

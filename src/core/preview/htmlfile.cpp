@@ -1,10 +1,12 @@
-#include "htmlfile.h"
+#include "core/preview/htmlfile.h"
+#include "core/io/sheetfile.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include "document/sheetfile.h"
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+namespace qm::core {
 
 namespace {
 
@@ -205,3 +207,5 @@ HtmlWriteResult writeHtmlFile(const QString &path, const QString &text,
     result.fellBackToUtf8 = encoded.fellBackToUtf8;
     return result;
 }
+
+} // namespace qm::core

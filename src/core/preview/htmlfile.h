@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace qm::core {
+
 // How a page's text was stored on disk, so that saving writes it back the same
 // way: an unedited page is written back byte for byte.
 struct HtmlTextFormat
@@ -78,3 +80,5 @@ struct HtmlWriteResult
 // gives NotFound and nothing is written.
 HtmlWriteResult writeHtmlFile(const QString &path, const QString &text,
                               const HtmlTextFormat &format);
+
+} // namespace qm::core

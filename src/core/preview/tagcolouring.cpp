@@ -1,4 +1,6 @@
-#include "tagcolouring.h"
+#include "core/preview/tagcolouring.h"
+
+namespace qm::core {
 
 namespace {
 
@@ -123,3 +125,5 @@ QList<ColouredInsertion> hyperlinkSkeleton()
             {QStringLiteral("  "), TagColour::Black, 0},
             {QStringLiteral("</a>"), TagColour::Maroon, -8}};
 }
+
+} // namespace qm::core

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+namespace qm::core {
+
 // Colours of the HTML editor's text: tags ("<...>" and "{...}") maroon, quoted
 // values inside tags blue, everything else black.
 enum class TagColour
@@ -84,3 +86,5 @@ struct ColouredInsertion
     int caretOffset;
 };
 QList<ColouredInsertion> hyperlinkSkeleton();
+
+} // namespace qm::core

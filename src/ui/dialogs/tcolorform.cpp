@@ -1,5 +1,5 @@
-#include "tcolorform.h"
-#include "hint.h"
+#include "ui/dialogs/tcolorform.h"
+#include "ui/dialogs/hint.h"
 #include <QColorDialog>
 #include <QCursor>
 #include <QFrame>
@@ -11,6 +11,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QToolButton>
+
+using namespace qm::core;
 
 using namespace PaletteGeometry;
 

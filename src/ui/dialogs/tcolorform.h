@@ -1,5 +1,5 @@
 #pragma once
-#include "dialogs/palettegeometry.h"
+#include "core/dialogs/palettegeometry.h"
 #include <optional>
 #include <QDialog>
 
@@ -16,7 +16,7 @@ class TColorForm : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr quint32 NoColorPicked = PaletteGeometry::NoColorPicked;
+    static constexpr quint32 NoColorPicked = qm::core::PaletteGeometry::NoColorPicked;
 
     explicit TColorForm(QWidget *parent = nullptr);
 

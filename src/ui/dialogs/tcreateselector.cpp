@@ -1,7 +1,7 @@
-#include "tcreateselector.h"
-#include "dialogs/selectorrules.h"
-#include "dialogs/selectortags.h"
-#include "hint.h"
+#include "ui/dialogs/tcreateselector.h"
+#include "core/dialogs/selectorrules.h"
+#include "core/dialogs/selectortags.h"
+#include "ui/dialogs/hint.h"
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using namespace qm::core;
 
 using SelectorTags::NoneItem;
 

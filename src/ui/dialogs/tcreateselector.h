@@ -10,8 +10,10 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QTabWidget;
+namespace qm::core {
 struct ResultList;
 struct SelectorDraft;
+} // namespace qm::core
 
 // The selector constructor: composes the selector of a new style from tags,
 // an id or a class, a pseudo-element or pseudo-class, and chains of
@@ -67,10 +69,10 @@ private:
 
     // The handlers read the controls into these values, apply one rule of
     // the core and write the values back without running any handler.
-    SelectorDraft readDraft() const;
-    void writeDraft(const SelectorDraft &draft);
-    ResultList readResult() const;
-    void writeResult(const ResultList &result);
+    qm::core::SelectorDraft readDraft() const;
+    void writeDraft(const qm::core::SelectorDraft &draft);
+    qm::core::ResultList readResult() const;
+    void writeResult(const qm::core::ResultList &result);
     template <typename Rule> void changeDraft(Rule rule);
     template <typename Rule> void changeResult(Rule rule);
     void selectItem(QListWidget *list, const QString &text);

@@ -1,9 +1,11 @@
-#include "integration.h"
-#include "integration/authorlinks.h"
-#include "integration/fileassociation.h"
-#include "resources/quillmereicon.h"
+#include "ui/integration/integration.h"
+#include "core/integration/authorlinks.h"
+#include "core/integration/fileassociation.h"
+#include "ui/resources/quillmereicon.h"
 #include <QCoreApplication>
 #include <QDesktopServices>
+
+using namespace qm::core;
 
 namespace Integration {
 

@@ -1,6 +1,8 @@
 #pragma once
 
+namespace qm::core {
 class Prompts;
+}
 
 // The desktop services behind the menus "Интеграция" and "Помощь".
 namespace Integration {
@@ -11,6 +13,6 @@ void MailToAuthor();
 void OpenAuthorSite();
 // The "Интеграция" command: asks, then makes this program the handler of
 // ".css" files for the current user. True when the association was written.
-bool N36Click(Prompts &prompts);
+bool N36Click(qm::core::Prompts &prompts);
 
 } // namespace Integration

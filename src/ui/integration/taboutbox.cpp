@@ -1,8 +1,8 @@
-#include "taboutbox.h"
-#include "dialogs/hint.h"
-#include "integration.h"
-#include "integration/authorinfo.h"
-#include "resources/quillmereicon.h"
+#include "ui/integration/taboutbox.h"
+#include "core/integration/authorinfo.h"
+#include "ui/dialogs/hint.h"
+#include "ui/integration/integration.h"
+#include "ui/resources/quillmereicon.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+using namespace qm::core;
 
 namespace {
 

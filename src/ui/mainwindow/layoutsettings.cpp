@@ -1,15 +1,17 @@
-#include "layoutsettings.h"
-#include "document/settingsstore.h"
-#include "document/sheetcontroller.h"
-#include "pagecontrol.h"
-#include "panellayout.h"
-#include "preview/previewpane.h"
-#include "previewbinder.h"
-#include "tmainform.h"
+#include "ui/mainwindow/layoutsettings.h"
+#include "core/session/settingsstore.h"
+#include "core/session/sheetcontroller.h"
+#include "ui/mainwindow/pagecontrol.h"
+#include "ui/mainwindow/panellayout.h"
+#include "ui/mainwindow/previewbinder.h"
+#include "ui/mainwindow/tmainform.h"
+#include "ui/preview/previewpane.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QTabWidget>
+
+using namespace qm::core;
 
 namespace LayoutSettings {
 

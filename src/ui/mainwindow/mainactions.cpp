@@ -1,12 +1,14 @@
-#include "mainactions.h"
-#include "preview/previewpane.h"
-#include "toolicons.h"
+#include "ui/mainwindow/mainactions.h"
+#include "ui/mainwindow/toolicons.h"
+#include "ui/preview/previewpane.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
+
+using namespace qm::core;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pagecontrol.h"
+#include "ui/mainwindow/pagecontrol.h"
 
 #include <QButtonGroup>
 #include <QLayout>

@@ -1,4 +1,4 @@
-#include "panellayout.h"
+#include "ui/mainwindow/panellayout.h"
 
 #include <QAction>
 #include <QCursor>

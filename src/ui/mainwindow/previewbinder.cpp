@@ -1,14 +1,16 @@
-#include "previewbinder.h"
-#include "document/prompts.h"
-#include "document/sheetcontroller.h"
-#include "document/sheetfile.h"
-#include "preview/previewpane.h"
+#include "ui/mainwindow/previewbinder.h"
+#include "core/io/sheetfile.h"
+#include "core/session/prompts.h"
+#include "core/session/sheetcontroller.h"
+#include "ui/preview/previewpane.h"
 
 #include <QAction>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTabWidget>
+
+using namespace qm::core;
 
 PreviewBinder::PreviewBinder(SheetController &sheet, Prompts *prompts, PreviewPane *pane,
                              QTabWidget *viewer, QPlainTextEdit *diskMemo, QObject *parent)

@@ -2,10 +2,12 @@
 #include <QObject>
 
 class PreviewPane;
+namespace qm::core {
 class Prompts;
+class SheetController;
+} // namespace qm::core
 class QPlainTextEdit;
 class QTabWidget;
-class SheetController;
 
 // Between the sheet and the "Браузер" tab: the refresh that writes the
 // sheet's file and reloads the page, auto refresh, what each tab of Viewer
@@ -24,8 +26,8 @@ public:
         PreView
     };
 
-    PreviewBinder(SheetController &sheet, Prompts *prompts, PreviewPane *pane, QTabWidget *viewer,
-                  QPlainTextEdit *diskMemo, QObject *parent = nullptr);
+    PreviewBinder(qm::core::SheetController &sheet, qm::core::Prompts *prompts, PreviewPane *pane,
+                  QTabWidget *viewer, QPlainTextEdit *diskMemo, QObject *parent = nullptr);
 
     void RefreshViewExecute();
     void ViewerChange(int tab);
@@ -35,8 +37,8 @@ public:
     void setViewerTab(int tab);
 
 private:
-    SheetController &m_sheet;
-    Prompts *m_prompts;
+    qm::core::SheetController &m_sheet;
+    qm::core::Prompts *m_prompts;
     PreviewPane *m_pane;
     QTabWidget *m_viewer;
     QPlainTextEdit *m_diskMemo;

@@ -1,4 +1,4 @@
-#include "sheetview.h"
+#include "ui/mainwindow/sheetview.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>

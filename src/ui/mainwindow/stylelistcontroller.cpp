@@ -1,13 +1,15 @@
-#include "stylelistcontroller.h"
-#include "document/sheetcontroller.h"
-#include "mainactions.h"
-#include "stylelistview.h"
+#include "ui/mainwindow/stylelistcontroller.h"
+#include "core/session/sheetcontroller.h"
+#include "ui/mainwindow/mainactions.h"
+#include "ui/mainwindow/stylelistview.h"
 
 #include <QAction>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
+
+using namespace qm::core;
 
 StyleListController::StyleListController(SheetController &sheet, Prompts *prompts,
                                          StyleListView *list, QLineEdit *renameField,

@@ -1,11 +1,13 @@
 #pragma once
-#include "document/stylelist.h"
+#include "core/session/stylelist.h"
 #include <functional>
 #include <QObject>
 
 class QAction;
 class QLineEdit;
+namespace qm::core {
 class SheetController;
+}
 class StyleListView;
 struct MainActions;
 
@@ -17,8 +19,8 @@ class StyleListController : public QObject
     Q_OBJECT
 
 public:
-    StyleListController(SheetController &sheet, Prompts *prompts, StyleListView *list,
-                        QLineEdit *renameField, const MainActions &actions,
+    StyleListController(qm::core::SheetController &sheet, qm::core::Prompts *prompts,
+                        StyleListView *list, QLineEdit *renameField, const MainActions &actions,
                         QObject *parent = nullptr);
 
     // Asks the user for a new selector (the constructor dialog); returns an
@@ -42,8 +44,8 @@ protected:
 private:
     void placeRenameField();
 
-    SheetController &m_sheet;
-    StyleListCommands m_commands;
+    qm::core::SheetController &m_sheet;
+    qm::core::StyleListCommands m_commands;
     StyleListView *m_list;
     QLineEdit *m_renameField;
     // Set while a rename is being decided: the field losing the focus to a

@@ -1,4 +1,4 @@
-#include "stylelistview.h"
+#include "ui/mainwindow/stylelistview.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>

@@ -1,8 +1,8 @@
-#include "texteditingcontroller.h"
-#include "document/sheetcontroller.h"
-#include "document/textediting.h"
-#include "mainactions.h"
-#include "pagecontrol.h"
+#include "ui/mainwindow/texteditingcontroller.h"
+#include "core/session/sheetcontroller.h"
+#include "core/session/textediting.h"
+#include "ui/mainwindow/mainactions.h"
+#include "ui/mainwindow/pagecontrol.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -14,6 +14,8 @@
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextEdit>
+
+using namespace qm::core;
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "sheetview.h"
+#include "ui/mainwindow/sheetview.h"
 #include <QObject>
 #include <QPointer>
 
@@ -7,7 +7,9 @@ class PageControl;
 class QAbstractButton;
 class QPlainTextEdit;
 class QWidget;
+namespace qm::core {
 class SheetController;
+}
 struct MainActions;
 
 // Direct text editing of a style: the memo CSSMemo and its apply button, the
@@ -30,8 +32,8 @@ public:
         QList<QPointer<QWidget>> enterKeepers;
     };
 
-    TextEditingController(SheetController &sheet, const Parts &parts, const MainActions &actions,
-                          QObject *parent = nullptr);
+    TextEditingController(qm::core::SheetController &sheet, const Parts &parts,
+                          const MainActions &actions, QObject *parent = nullptr);
     ~TextEditingController() override;
 
     void CSSMemoClick();
@@ -52,7 +54,7 @@ private:
     bool FormKeyPress(QObject *receiver, QEvent *event);
     void editCommand(int command);
 
-    SheetController &m_sheet;
+    qm::core::SheetController &m_sheet;
     Parts m;
     SheetViewSync m_sheetView;
     bool m_settingMemo = false;

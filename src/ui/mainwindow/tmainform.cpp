@@ -1,22 +1,22 @@
-#include "tmainform.h"
-#include "dialogs/hint.h"
-#include "dialogs/tcreateselector.h"
-#include "document/settingsstore.h"
-#include "document/sheetcontroller.h"
-#include "integration/integration.h"
-#include "integration/taboutbox.h"
-#include "layoutsettings.h"
-#include "messageboxprompts.h"
-#include "pagecontrol.h"
-#include "panel/panelmodel.h"
-#include "panel/panelvocabulary.h"
-#include "panel/propertypanel.h"
-#include "panellayout.h"
-#include "preview/previewpane.h"
-#include "previewbinder.h"
-#include "stylelistcontroller.h"
-#include "stylelistview.h"
-#include "texteditingcontroller.h"
+#include "ui/mainwindow/tmainform.h"
+#include "core/panel/panelmodel.h"
+#include "core/panel/panelvocabulary.h"
+#include "core/session/settingsstore.h"
+#include "core/session/sheetcontroller.h"
+#include "ui/dialogs/hint.h"
+#include "ui/dialogs/tcreateselector.h"
+#include "ui/integration/integration.h"
+#include "ui/integration/taboutbox.h"
+#include "ui/mainwindow/layoutsettings.h"
+#include "ui/mainwindow/pagecontrol.h"
+#include "ui/mainwindow/panellayout.h"
+#include "ui/mainwindow/previewbinder.h"
+#include "ui/mainwindow/stylelistcontroller.h"
+#include "ui/mainwindow/stylelistview.h"
+#include "ui/mainwindow/texteditingcontroller.h"
+#include "ui/messageboxprompts.h"
+#include "ui/panel/propertypanel.h"
+#include "ui/preview/previewpane.h"
 
 #include <QCloseEvent>
 #include <QFontDatabase>
@@ -32,6 +32,8 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+using namespace qm::core;
 
 namespace {
 

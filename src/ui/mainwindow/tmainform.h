@@ -1,24 +1,26 @@
 #pragma once
-#include "mainactions.h"
+#include "ui/mainwindow/mainactions.h"
 #include <functional>
 #include <memory>
 #include <QMainWindow>
 
 class PageControl;
 class PanelLayout;
+namespace qm::core {
 class PanelModel;
+class Prompts;
+class SettingsStore;
+class SheetController;
+} // namespace qm::core
 class PreviewBinder;
 class PreviewPane;
 class PropertyPanel;
-class Prompts;
 class QFrame;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
-class SettingsStore;
-class SheetController;
 class SplitterHandle;
 class StyleListController;
 class StyleListView;
@@ -38,7 +40,7 @@ public:
     // `prompts` answers every question (message boxes, file dialogs); without
     // one the window asks the user. `arguments` is the command line without
     // the program: a sheet to open.
-    TMainForm(SettingsStore *settings, Prompts *prompts = nullptr,
+    TMainForm(qm::core::SettingsStore *settings, qm::core::Prompts *prompts = nullptr,
               const QStringList &arguments = {}, QWidget *parent = nullptr);
     ~TMainForm() override;
 
@@ -49,8 +51,8 @@ public:
     // Stands in for the selector constructor (tests).
     void setSelectorSource(std::function<QString(const QStringList &)> source);
 
-    SheetController &sheet() { return *m_sheet; }
-    PanelModel &panel() { return *m_panel; }
+    qm::core::SheetController &sheet() { return *m_sheet; }
+    qm::core::PanelModel &panel() { return *m_panel; }
     const MainActions &actions() const { return m_actions; }
     PreviewPane *preview() const { return PreView; }
     PreviewBinder *previewBinder() const { return m_previewBinder; }
@@ -104,11 +106,11 @@ private:
     void setPanelEnabled(bool enabled);
     void emptyUnsetLengthEdits();
 
-    SettingsStore *m_settings;
-    std::unique_ptr<Prompts> m_ownPrompts;
-    Prompts *m_prompts;
-    std::unique_ptr<PanelModel> m_panel;
-    SheetController *m_sheet;
+    qm::core::SettingsStore *m_settings;
+    std::unique_ptr<qm::core::Prompts> m_ownPrompts;
+    qm::core::Prompts *m_prompts;
+    std::unique_ptr<qm::core::PanelModel> m_panel;
+    qm::core::SheetController *m_sheet;
     MainActions m_actions;
     PanelLayout *m_panelLayout = nullptr;
     StyleListController *m_styleList = nullptr;

@@ -1,4 +1,4 @@
-#include "toolicons.h"
+#include "ui/mainwindow/toolicons.h"
 
 #include <QPainter>
 #include <QPainterPath>

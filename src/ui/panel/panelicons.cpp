@@ -1,4 +1,4 @@
-#include "panelicons.h"
+#include "ui/panel/panelicons.h"
 
 #include <array>
 #include <functional>

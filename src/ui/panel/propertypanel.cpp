@@ -1,13 +1,13 @@
-#include "propertypanel.h"
+#include "ui/panel/propertypanel.h"
 
-#include "dialogs/tcolorform.h"
-#include "dialogs/tcreateselector.h"
-#include "document/prompts.h"
-#include "document/sheetcontroller.h"
-#include "panel/lengths.h"
-#include "panel/panelmodel.h"
-#include "unitchooser.h"
-#include "updown.h"
+#include "core/panel/lengths.h"
+#include "core/panel/panelmodel.h"
+#include "core/session/prompts.h"
+#include "core/session/sheetcontroller.h"
+#include "ui/dialogs/tcolorform.h"
+#include "ui/dialogs/tcreateselector.h"
+#include "ui/panel/unitchooser.h"
+#include "ui/panel/updown.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+using namespace qm::core;
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "panel/panelvocabulary.h"
+#include "core/panel/panelvocabulary.h"
 
 #include <array>
 #include <functional>
@@ -7,10 +7,12 @@
 #include <QObject>
 #include <QPointer>
 
+namespace qm::core {
 class PanelModel;
 struct PanelState;
 class Prompts;
 class SheetController;
+} // namespace qm::core
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -44,8 +46,8 @@ class PropertyPanel : public QObject
 public:
     // `parent` is the main window; the unit chooser is placed on its
     // top-level window at install().
-    PropertyPanel(PanelModel *model, SheetController *controller, Prompts *prompts,
-                  QWidget *parent);
+    PropertyPanel(qm::core::PanelModel *model, qm::core::SheetController *controller,
+                  qm::core::Prompts *prompts, QWidget *parent);
 
     // Appends the panel's controls to the tool bars and fills the five
     // property pages, given in the order of PanelPages().
@@ -112,12 +114,13 @@ private:
 
     // --- state -------------------------------------------------------------
     bool panelEnabled() const;
-    void change(const std::function<void(PanelState &)> &edit);
+    void change(const std::function<void(qm::core::PanelState &)> &edit);
     void markModified();
     // PanelToDeclarations on the current memo; nothing while the panel is off.
     void regenerate();
     void applyChange();
-    void applyKeeping(const std::function<void(const PanelState &, PanelState &)> &keep);
+    void applyKeeping(
+        const std::function<void(const qm::core::PanelState &, qm::core::PanelState &)> &keep);
     void focusToZF();
     void showCombo(int combo);
     void syncText(int row);
@@ -151,9 +154,9 @@ private:
     void BackGroundAttCheckClick(bool ticked);
     void BackGroundAttCheckMouseUp();
 
-    PanelModel *m_model;
-    SheetController *m_controller;
-    Prompts *m_prompts;
+    qm::core::PanelModel *m_model;
+    qm::core::SheetController *m_controller;
+    qm::core::Prompts *m_prompts;
     QWidget *m_parent;
     QPointer<QWidget> m_zf;
     QPointer<TColorForm> m_colorForm;
@@ -163,13 +166,13 @@ private:
     bool m_refreshing = false;
     bool m_textOnly = false;
 
-    std::array<LengthWidgets, LengthFieldCount> m_lengths;
-    std::array<QComboBox *, FontComboCount> m_combos{};
+    std::array<LengthWidgets, qm::core::LengthFieldCount> m_lengths;
+    std::array<QComboBox *, qm::core::FontComboCount> m_combos{};
     QToolButton *m_fontSizeUnit = nullptr;
     QToolButton *m_bold = nullptr;
-    std::array<QList<QToolButton *>, ButtonGroupCount> m_groupButtons;
-    std::array<QCheckBox *, ColorPairCount> m_colorChecks{};
-    std::array<QFrame *, ColorPairCount> m_colorPanels{};
+    std::array<QList<QToolButton *>, qm::core::ButtonGroupCount> m_groupButtons;
+    std::array<QCheckBox *, qm::core::ColorPairCount> m_colorChecks{};
+    std::array<QFrame *, qm::core::ColorPairCount> m_colorPanels{};
     QCheckBox *m_transparent = nullptr;
     QCheckBox *m_pictureCheck = nullptr;
     QPushButton *m_openPicture = nullptr;

@@ -1,11 +1,11 @@
 // Building the panel's widgets from the vocabulary tables: which control
 // stands where, with its objectName, caption and hint.
-#include "dialogs/hint.h"
-#include "panel/panelmodel.h"
-#include "panelicons.h"
-#include "propertypanel.h"
-#include "unitchooser.h"
-#include "updown.h"
+#include "core/panel/panelmodel.h"
+#include "ui/dialogs/hint.h"
+#include "ui/panel/panelicons.h"
+#include "ui/panel/propertypanel.h"
+#include "ui/panel/unitchooser.h"
+#include "ui/panel/updown.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -20,6 +20,8 @@
 #include <QScrollArea>
 #include <QToolBar>
 #include <QToolButton>
+
+using namespace qm::core;
 
 namespace {
 

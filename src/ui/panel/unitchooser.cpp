@@ -1,10 +1,12 @@
-#include "unitchooser.h"
+#include "ui/panel/unitchooser.h"
 
-#include "dialogs/hint.h"
-#include "panel/panelvocabulary.h"
+#include "core/panel/panelvocabulary.h"
+#include "ui/dialogs/hint.h"
 
 #include <QTimer>
 #include <QToolButton>
+
+using namespace qm::core;
 
 namespace {
 constexpr int Cell = 25;

@@ -1,4 +1,4 @@
-#include "updown.h"
+#include "ui/panel/updown.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,5 +1,5 @@
-#include "htmlsourceeditor.h"
-#include "tagcolourformat.h"
+#include "ui/preview/htmlsourceeditor.h"
+#include "ui/preview/tagcolourformat.h"
 #include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -11,6 +11,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using namespace qm::core;
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "preview/tagcolouring.h"
+#include "core/preview/tagcolouring.h"
 #include <functional>
 #include <QWidget>
 
@@ -44,7 +44,7 @@ public:
 
     void ColourTagRange(qsizetype from, qsizetype to);
     void RecolourAllTags();
-    void InsertColouredText(const QString &text, TagColour colour, int offset);
+    void InsertColouredText(const QString &text, qm::core::TagColour colour, int offset);
 
 public slots:
     void InsertTagToHTML();
@@ -59,7 +59,7 @@ private:
     void HTMLKeyPress(QChar typed);
     void HTMLKeyUp();
     void editAsOneStep(const std::function<void(QTextCursor &)> &edit);
-    TagColour colourBefore(qsizetype position) const;
+    qm::core::TagColour colourBefore(qsizetype position) const;
 
     bool TagColouringPending = false;
 };

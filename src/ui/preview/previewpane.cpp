@@ -1,8 +1,8 @@
-#include "previewpane.h"
-#include "document/prompts.h"
-#include "htmlsourceeditor.h"
-#include "preview/addresslist.h"
-#include "preview/addresstolocalpath.h"
+#include "ui/preview/previewpane.h"
+#include "core/preview/addresslist.h"
+#include "core/preview/addresstolocalpath.h"
+#include "core/session/prompts.h"
+#include "ui/preview/htmlsourceeditor.h"
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
@@ -21,6 +21,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+using namespace qm::core;
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "preview/htmlfile.h"
+#include "core/preview/htmlfile.h"
 #include <functional>
 #include <optional>
 #include <QPointer>
@@ -7,7 +7,9 @@
 #include <QWidget>
 
 class HtmlSourceEditor;
+namespace qm::core {
 class Prompts;
+}
 class QAction;
 class QComboBox;
 class QSplitter;
@@ -30,7 +32,7 @@ class PreviewPane : public QWidget
     Q_OBJECT
 
 public:
-    explicit PreviewPane(Prompts &prompts, QWidget *parent = nullptr);
+    explicit PreviewPane(qm::core::Prompts &prompts, QWidget *parent = nullptr);
     ~PreviewPane() override;
 
     // The open sheet's full path (empty for an unsaved sheet): the HTML editor
@@ -107,7 +109,7 @@ private:
     void PreBrowserDownloadComplete(bool ok);
     QString currentFileName() const;
 
-    Prompts &m_prompts;
+    qm::core::Prompts &m_prompts;
     QWebEngineProfile *m_profile = nullptr;
     std::function<QString()> m_currentFileName;
     QStringList m_addresses;
@@ -117,5 +119,5 @@ private:
     // Saving writes only a file that was read in full: a failed load leaves
     // nothing that may be written over the file.
     bool m_htmlLoaded = false;
-    HtmlTextFormat m_htmlFormat;
+    qm::core::HtmlTextFormat m_htmlFormat;
 };

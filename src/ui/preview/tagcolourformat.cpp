@@ -1,9 +1,11 @@
-#include "tagcolourformat.h"
+#include "ui/preview/tagcolourformat.h"
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <vector>
+
+using namespace qm::core;
 
 namespace {
 

@@ -1,12 +1,12 @@
 #pragma once
-#include "preview/tagcolouring.h"
+#include "core/preview/tagcolouring.h"
 #include <QColor>
 #include <QList>
 #include <QStringView>
 
 class QTextDocument;
 
-QColor tagColourValue(TagColour colour);
+QColor tagColourValue(qm::core::TagColour colour);
 
 // Gives the characters of each run its colour, as one edit of the document.
 // Runs whose characters already have their colour are left alone, so that
@@ -14,7 +14,7 @@ QColor tagColourValue(TagColour colour);
 // costs little. Text without a colour of its own counts as black.
 // With `joinPreviousEdit`, undoing the user's last edit also undoes this
 // colouring, so the colours never become an undo step of their own.
-void applyTagColourRuns(QTextDocument *document, const QList<TagColourRun> &runs,
+void applyTagColourRuns(QTextDocument *document, const QList<qm::core::TagColourRun> &runs,
                         bool joinPreviousEdit = false);
 
 // Replaces the document's text by `text` with every character already in its

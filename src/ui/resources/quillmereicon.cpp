@@ -1,4 +1,4 @@
-#include "quillmereicon.h"
+#include "ui/resources/quillmereicon.h"
 #include <QBuffer>
 #include <QPainter>
 #include <QPainterPath>

@@ -1,14 +1,16 @@
-#include "document/scriptedprompts.h"
-#include "integration/authorinfo.h"
-#include "integration/authorlinks.h"
-#include "integration/integration.h"
-#include "integration/taboutbox.h"
+#include "core/integration/authorinfo.h"
+#include "core/integration/authorlinks.h"
+#include "support/scriptedprompts.h"
+#include "ui/integration/integration.h"
+#include "ui/integration/taboutbox.h"
 #include <QDesktopServices>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace qm::core;
 
 // Stands in for the desktop's mail program and web browser.
 class UrlCatcher : public QObject

@@ -1,9 +1,11 @@
-#include "preview/addresslist.h"
-#include "preview/addresstolocalpath.h"
+#include "core/preview/addresslist.h"
+#include "core/preview/addresstolocalpath.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace qm::core;
 
 class tst_Address : public QObject
 {

@@ -1,9 +1,11 @@
-#include "document/scriptedprompts.h"
-#include "integration/fileassociation.h"
+#include "core/integration/fileassociation.h"
+#include "support/scriptedprompts.h"
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace qm::core;
 
 using namespace FileAssociation;
 

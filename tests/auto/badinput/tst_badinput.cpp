@@ -7,12 +7,12 @@
 // effective ids around the step under test, and a child process drops its
 // ids before it starts.
 #include "badinputhelpers.h"
-#include "batch/normalize.h"
-#include "document/scriptedprompts.h"
-#include "document/settingsstore.h"
-#include "document/sheetcontroller.h"
-#include "document/sheetfile.h"
-#include "panel/panelmodel.h"
+#include "core/batch/normalize.h"
+#include "core/io/sheetfile.h"
+#include "core/panel/panelmodel.h"
+#include "core/session/settingsstore.h"
+#include "core/session/sheetcontroller.h"
+#include "support/scriptedprompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +26,8 @@
 #include <grp.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+using namespace qm::core;
 
 using Answer = Prompts::Answer;
 

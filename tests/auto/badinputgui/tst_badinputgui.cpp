@@ -3,12 +3,12 @@
 // window that works on, with nothing lost on disk or in the editor.
 #include "../badinput/badinputhelpers.h"
 #include "../mainwindow/mainformfixture.h"
-#include "document/sheetfile.h"
-#include "document/sheetreader.h"
-#include "mainwindow/previewbinder.h"
-#include "mainwindow/stylelistview.h"
-#include "preview/htmlsourceeditor.h"
-#include "preview/previewpane.h"
+#include "core/io/sheetfile.h"
+#include "core/sheet/sheetreader.h"
+#include "ui/mainwindow/previewbinder.h"
+#include "ui/mainwindow/stylelistview.h"
+#include "ui/preview/htmlsourceeditor.h"
+#include "ui/preview/previewpane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +23,8 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
+
+using namespace qm::core;
 
 using Answer = Prompts::Answer;
 

@@ -1,5 +1,5 @@
-#include "batch/normalize.h"
-#include "panel/panelmodel.h"
+#include "core/batch/normalize.h"
+#include "core/panel/panelmodel.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+using namespace qm::core;
 
 namespace {
 
@@ -114,8 +116,8 @@ void tst_Batch::program_data()
     const QString sheet = QStringLiteral(QM_TEST_DATA_DIR "/batch/two-styles.css");
     QTest::newRow("list") << QStringList{"--list", sheet} << 0 << QByteArray("Body\nH1\n")
                           << QByteArray();
-    QTest::newRow("normalize to stdout") << QStringList{"--normalize", sheet} << 0
-                                         << QByteArray("H1 {\r\n") << QByteArray();
+    QTest::newRow("normalize to stdout")
+        << QStringList{"--normalize", sheet} << 0 << QByteArray("H1 {\r\n") << QByteArray();
     QTest::newRow("no input") << QStringList{"--list"} << 2 << QByteArray() << QByteArray("Usage");
     QTest::newRow("unknown option") << QStringList{"--normalize", sheet, "--fast"} << 2
                                     << QByteArray() << QByteArray("unknown option");
@@ -124,8 +126,8 @@ void tst_Batch::program_data()
     QTest::newRow("binary file") << QStringList{"--normalize", QStringLiteral(QM_PROGRAM)} << 1
                                  << QByteArray() << QByteArray("quillmere:");
     QTest::newRow("unwritable output")
-        << QStringList{"--normalize", sheet, "-o", "/nonexistent/dir/out.css"} << 1
-        << QByteArray() << QByteArray("out.css");
+        << QStringList{"--normalize", sheet, "-o", "/nonexistent/dir/out.css"} << 1 << QByteArray()
+        << QByteArray("out.css");
 }
 
 void tst_Batch::program()

@@ -1,4 +1,4 @@
-#include "dialogs/tcolorform.h"
+#include "ui/dialogs/tcolorform.h"
 #include <QColorDialog>
 #include <QFrame>
 #include <QLabel>
@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+
+using namespace qm::core;
 
 namespace {
 constexpr quint32 Red = 0x000000FF;

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QMouseEvent>
 
+using namespace qm::core;
+
 // The seven colour pairs with the real colour picker, and the transparent
 // background.
 class tst_ColorPairs : public QObject

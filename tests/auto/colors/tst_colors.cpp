@@ -1,6 +1,8 @@
-#include "panel/csscolors.h"
+#include "core/panel/csscolors.h"
 
 #include <QtTest>
+
+using namespace qm::core;
 
 class tst_Colors : public QObject
 {

@@ -1,15 +1,18 @@
-#include "document/edithistory.h"
-#include "document/sheettext.h"
+#include "core/sheet/edithistory.h"
+#include "core/sheet/sheettext.h"
 #include "literalnormalise.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
+using namespace qm::core;
+
 static QStringList sheet(int n, const QString &extra = {})
 {
     QStringList l;
     for (int i = 0; i < n; ++i)
-        l << QStringLiteral(".s%1 {").arg(i) << QStringLiteral("color: red;") << QStringLiteral("}");
+        l << QStringLiteral(".s%1 {").arg(i) << QStringLiteral("color: red;")
+          << QStringLiteral("}");
     if (!extra.isEmpty())
         l << extra;
     return l;
@@ -39,8 +42,7 @@ void tst_EditHistory::normalise_data()
     QTest::newRow("semicolons across a line break") << ";\r\n;";
     QTest::newRow("marker") << "x" + m + "y";
     QTest::newRow("marker in lower case stays") << upperLatin(m).toLower();
-    QTest::newRow("marker brought together by a removal")
-        << m.left(20) + m + m.mid(20);
+    QTest::newRow("marker brought together by a removal") << m.left(20) + m + m.mid(20);
     QTest::newRow("markers sharing the slash") << m + m.mid(1);
     QTest::newRow("tabs and case stay") << "A\t{ B }";
 }
@@ -50,7 +52,8 @@ void tst_EditHistory::normalise()
     QFETCH(QString, text);
     QCOMPARE(NormaliseSheetText(text), literalNormalise(text));
     const QStringList lines = text.split(QStringLiteral("\r\n"));
-    QCOMPARE(NormaliseSheetLines(lines), literalNormalise(lines.join(QStringLiteral("\r\n")) + "\r\n"));
+    QCOMPARE(NormaliseSheetLines(lines),
+             literalNormalise(lines.join(QStringLiteral("\r\n")) + "\r\n"));
 }
 
 void tst_EditHistory::normaliseMatchesLiteralOnRandomText()
@@ -58,8 +61,8 @@ void tst_EditHistory::normaliseMatchesLiteralOnRandomText()
     // Pieces of the marker, blanks, semicolons and line breaks in random
     // order are where a one-pass version could go wrong.
     const QString m = UnsupportedMarker;
-    const QStringList pieces{m, m.left(3), m.mid(3), m.left(30), m.mid(30), " ", ";", ";;",
-                             "\r\n", "\n", "\r", "x", "/", "*/"};
+    const QStringList pieces{m,    m.left(3), m.mid(3), m.left(30), m.mid(30), " ", ";",
+                             ";;", "\r\n",    "\n",     "\r",       "x",       "/", "*/"};
     QRandomGenerator rng(7);
     for (int round = 0; round < 3000; ++round) {
         QString s;

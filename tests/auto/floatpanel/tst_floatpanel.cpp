@@ -1,5 +1,5 @@
 #include "../mainwindow/mainformfixture.h"
-#include "mainwindow/panellayout.h"
+#include "ui/mainwindow/panellayout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -8,6 +8,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+
+using namespace qm::core;
 
 class tst_FloatPanel : public QObject
 {

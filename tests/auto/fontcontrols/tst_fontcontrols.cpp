@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QToolButton>
 
+using namespace qm::core;
+
 // The font boxes, the bold toggle and the background picture.
 class tst_FontControls : public QObject
 {

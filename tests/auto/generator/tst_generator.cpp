@@ -1,6 +1,8 @@
-#include "panel/declarationgenerator.h"
+#include "core/panel/declarationgenerator.h"
 
 #include <QtTest>
+
+using namespace qm::core;
 
 Q_DECLARE_METATYPE(PanelState)
 

@@ -1,4 +1,4 @@
-#include "preview/htmlfile.h"
+#include "core/preview/htmlfile.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+
+using namespace qm::core;
 
 using LineEnd = HtmlTextFormat::LineEnd;
 Q_DECLARE_METATYPE(HtmlTextFormat::LineEnd)

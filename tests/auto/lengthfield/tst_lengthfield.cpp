@@ -1,5 +1,7 @@
 #include "../panelui/panelharness.h"
-#include "panel/updown.h"
+#include "ui/panel/updown.h"
+
+using namespace qm::core;
 
 // The numeric length fields as the user meets them: typing, leaving, double
 // clicking and the arrows of the up-down.

@@ -1,6 +1,8 @@
-#include "panel/lengths.h"
+#include "core/panel/lengths.h"
 
 #include <QtTest>
+
+using namespace qm::core;
 
 class tst_Lengths : public QObject
 {

@@ -1,10 +1,10 @@
 #pragma once
 // The real main window over a settings file and a sheet folder of its own,
 // with scripted answers to its questions. Shared by the window's test units.
-#include "document/scriptedprompts.h"
-#include "document/settingsstore.h"
-#include "document/sheetcontroller.h"
-#include "mainwindow/tmainform.h"
+#include "core/session/settingsstore.h"
+#include "core/session/sheetcontroller.h"
+#include "support/scriptedprompts.h"
+#include "ui/mainwindow/tmainform.h"
 
 #include <memory>
 #include <QFile>
@@ -26,7 +26,7 @@ public:
     TMainForm *start(const QStringList &arguments = {})
     {
         qsettings = std::make_unique<QSettings>(settingsFile, QSettings::IniFormat);
-        store = std::make_unique<SettingsStore>(qsettings.get());
+        store = std::make_unique<qm::core::SettingsStore>(qsettings.get());
         form = std::make_unique<TMainForm>(store.get(), &prompts, arguments);
         form->show();
         if (!QTest::qWaitForWindowExposed(form.get()))
@@ -72,7 +72,7 @@ public:
     QString settingsFile;
     ScriptedPrompts prompts;
     std::unique_ptr<QSettings> qsettings;
-    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<qm::core::SettingsStore> store;
     std::unique_ptr<TMainForm> form;
 };
 

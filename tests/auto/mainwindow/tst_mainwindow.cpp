@@ -1,9 +1,9 @@
 #include "mainformfixture.h"
-#include "mainwindow/pagecontrol.h"
-#include "mainwindow/panellayout.h"
-#include "mainwindow/previewbinder.h"
-#include "mainwindow/stylelistview.h"
-#include "preview/previewpane.h"
+#include "ui/mainwindow/pagecontrol.h"
+#include "ui/mainwindow/panellayout.h"
+#include "ui/mainwindow/previewbinder.h"
+#include "ui/mainwindow/stylelistview.h"
+#include "ui/preview/previewpane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+
+using namespace qm::core;
 
 using Answer = Prompts::Answer;
 

@@ -1,6 +1,8 @@
-#include "dialogs/palettegeometry.h"
+#include "core/dialogs/palettegeometry.h"
 #include <QSet>
 #include <QtTest>
+
+using namespace qm::core;
 
 using namespace PaletteGeometry;
 

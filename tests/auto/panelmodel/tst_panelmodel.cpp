@@ -1,7 +1,9 @@
-#include "document/sheettext.h"
-#include "panel/panelmodel.h"
+#include "core/panel/panelmodel.h"
+#include "core/sheet/sheettext.h"
 
 #include <QtTest>
+
+using namespace qm::core;
 
 class tst_PanelModel : public QObject
 {

@@ -1,13 +1,15 @@
-#include "document/sheetreader.h"
-#include "document/sheettext.h"
-#include "panel/declarationgenerator.h"
-#include "panel/declarationparser.h"
+#include "core/panel/declarationgenerator.h"
+#include "core/panel/declarationparser.h"
+#include "core/sheet/sheetreader.h"
+#include "core/sheet/sheettext.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QtTest>
+
+using namespace qm::core;
 
 // Showing a style in the panel and writing it back must not change what the
 // style means in a browser. The check below reads declarations on its own

@@ -2,13 +2,13 @@
 // A main window in miniature for the panel's tests: the three tool bars, the
 // property pages in a narrow right-hand column, a status bar, the hidden
 // focus button ZF, and a real sheet controller over a temporary folder.
-#include "dialogs/tcolorform.h"
-#include "document/scriptedprompts.h"
-#include "document/settingsstore.h"
-#include "document/sheetcontroller.h"
-#include "panel/panelmodel.h"
-#include "panel/propertypanel.h"
-#include "panel/unitchooser.h"
+#include "core/panel/panelmodel.h"
+#include "core/session/settingsstore.h"
+#include "core/session/sheetcontroller.h"
+#include "support/scriptedprompts.h"
+#include "ui/dialogs/tcolorform.h"
+#include "ui/panel/propertypanel.h"
+#include "ui/panel/unitchooser.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -59,7 +59,7 @@ public:
         tabPanel->setObjectName(QStringLiteral("TABPANEL"));
         tabPanel->setFixedWidth(ColumnWidth);
         if (prepared)
-            for (const QString &page : PanelPages())
+            for (const QString &page : qm::core::PanelPages())
                 tabPanel->addTab(new QWidget, page);
         row->addWidget(tabPanel);
         zf = new QPushButton(central);
@@ -77,7 +77,7 @@ public:
         panel->setHintTargets(window.statusBar(), nullptr);
 
         controller.beforeCommit = [this] { zf->setFocus(Qt::OtherFocusReason); };
-        QObject::connect(&controller, &SheetController::memoChanged,
+        QObject::connect(&controller, &qm::core::SheetController::memoChanged,
                          [this](const QStringList &lines) { showMemo(lines); });
         QObject::connect(panel, &PropertyPanel::declarationsRegenerated,
                          [this](const QStringList &lines) { showMemo(lines); });
@@ -93,7 +93,7 @@ public:
             qWarning("no control %s", qPrintable(name));
         return w;
     }
-    QLineEdit *edit(int row) const { return find<QLineEdit>(LengthFields()[row].edit); }
+    QLineEdit *edit(int row) const { return find<QLineEdit>(qm::core::LengthFields()[row].edit); }
 
     QString memo() const { return controller.memoLines().join(u'\n'); }
     QString sheet() const { return controller.SheetLines().join(u'\n'); }
@@ -130,7 +130,7 @@ public:
     // Changes the state as the parser would, without any handler.
     void setLength(int row, const QString &text, bool set = true)
     {
-        PanelState s = model.state();
+        qm::core::PanelState s = model.state();
         s.lengths[row].text = text;
         s.lengths[row].set = set;
         model.setState(s);
@@ -149,10 +149,10 @@ public:
 
     QTemporaryDir dir;
     QSettings qsettings;
-    SettingsStore settings;
+    qm::core::SettingsStore settings;
     ScriptedPrompts prompts;
-    PanelModel model;
-    SheetController controller;
+    qm::core::PanelModel model;
+    qm::core::SheetController controller;
     QMainWindow window;
     QToolBar *toolBar4 = nullptr;
     QToolBar *toolBar3 = nullptr;

@@ -1,11 +1,13 @@
-#include "dialogs/tcreateselector.h"
 #include "panelharness.h"
+#include "ui/dialogs/tcreateselector.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QToolButton>
+
+using namespace qm::core;
 
 class tst_PanelUi : public QObject
 {

@@ -1,7 +1,9 @@
-#include "panel/panelvocabulary.h"
+#include "core/panel/panelvocabulary.h"
 
 #include <QSet>
 #include <QtTest>
+
+using namespace qm::core;
 
 class tst_PanelVocabulary : public QObject
 {

@@ -1,7 +1,9 @@
-#include "document/sheettext.h"
-#include "panel/declarationparser.h"
+#include "core/panel/declarationparser.h"
+#include "core/sheet/sheettext.h"
 
 #include <QtTest>
+
+using namespace qm::core;
 
 namespace {
 const QStringList Fonts = FontFamilyItems({"Arial", "Verdana"});
@@ -230,13 +232,13 @@ void tst_Parser::fonts()
 
 void tst_Parser::colours()
 {
-    // Absent colours get the parser's defaults, not ClearPanel's.
+    // Absent colours get the parser's defaults, not ClearedPanel's.
     PanelState s = parse({}).state;
     QCOMPARE(s.colors[BorderColorPair], (ColorPairState{false, 0x808080}));
     QCOMPARE(s.colors[ScrollBarBasePair], (ColorPairState{false, 0xFFFFFF}));
     QCOMPARE(s.colors[ScrollBarFacePair], (ColorPairState{false, 0xC0C0C0}));
-    QCOMPARE(ClearPanel(PanelState()).colors[BorderColorPair].color, ButtonFaceColor);
-    QCOMPARE(ClearPanel(PanelState()).colors[ScrollBarBasePair].color, 0xC0C0C0u);
+    QCOMPARE(ClearedPanel(PanelState()).colors[BorderColorPair].color, ButtonFaceColor);
+    QCOMPARE(ClearedPanel(PanelState()).colors[ScrollBarBasePair].color, 0xC0C0C0u);
 
     const QStringList forms = {"#f00", "#FF0000", "red", "Red"};
     for (const QString &form : forms)
@@ -264,8 +266,8 @@ void tst_Parser::picture()
     s = parse({"background-image: url(http://host/a.gif)"}).state;
     QCOMPARE(s.picture.caption, QString("//host/a.gif"));
 
-    // ClearPanel unticks and disables, and keeps the path.
-    s = ClearPanel(s);
+    // ClearedPanel unticks and disables, and keeps the path.
+    s = ClearedPanel(s);
     QCOMPARE(s.picture, (PictureState{"http://host/a.gif", NoPictureCaption, false, false}));
 }
 
@@ -289,7 +291,7 @@ void tst_Parser::clearPanelKeepsUnitsTagsAndPath()
                           "background-image: url(a.png); font-size: small"})
                        .state;
     s.lengths[MarginTop].upDown = 3;
-    const PanelState c = ClearPanel(s);
+    const PanelState c = ClearedPanel(s);
     QCOMPARE(c.lengths[MarginTop], (LengthFieldState{false, "", "em", 4, 3}));
     QCOMPARE(c.fontSizeUnit, QString());
     QCOMPARE(c.fonts[FontSize], (FontComboState{false, "выкл.", s.fonts[FontSize].index}));

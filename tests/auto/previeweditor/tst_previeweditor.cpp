@@ -1,5 +1,5 @@
-#include "preview/htmlsourceeditor.h"
-#include "preview/tagcolourformat.h"
+#include "ui/preview/htmlsourceeditor.h"
+#include "ui/preview/tagcolourformat.h"
 #include <QLineEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -7,6 +7,8 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+using namespace qm::core;
 
 namespace {
 
@@ -164,11 +166,10 @@ void tst_PreviewEditor::loadGivesTheColoursOfPlainTextThenColouring_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("empty") << QString();
-    QTest::newRow("page") << QString::fromUtf8(
-        "<p class=\"a\">Привет, мир</p>\n"
-        "<b id=\"odd>текст<i>и \"кавычки\"</i>\n"
-        "p { color: red }\n"
-        "<div\nclass=\"две\nстроки\">конец</div>\n");
+    QTest::newRow("page") << QString::fromUtf8("<p class=\"a\">Привет, мир</p>\n"
+                                               "<b id=\"odd>текст<i>и \"кавычки\"</i>\n"
+                                               "p { color: red }\n"
+                                               "<div\nclass=\"две\nстроки\">конец</div>\n");
     QTest::newRow("starts in a tag, ends in a quote") << QStringLiteral("<a href=\"x\n");
 }
 

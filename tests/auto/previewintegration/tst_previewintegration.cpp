@@ -3,9 +3,9 @@
 // sheet file and a reload, never more reloads than needed, and never a write
 // for a sheet that has no file.
 #include "../mainwindow/mainformfixture.h"
-#include "mainwindow/previewbinder.h"
-#include "mainwindow/stylelistview.h"
-#include "preview/previewpane.h"
+#include "ui/mainwindow/previewbinder.h"
+#include "ui/mainwindow/stylelistview.h"
+#include "ui/preview/previewpane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +21,8 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+using namespace qm::core;
 
 using Answer = Prompts::Answer;
 

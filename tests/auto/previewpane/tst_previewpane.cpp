@@ -1,6 +1,6 @@
-#include "document/scriptedprompts.h"
-#include "preview/htmlsourceeditor.h"
-#include "preview/previewpane.h"
+#include "support/scriptedprompts.h"
+#include "ui/preview/htmlsourceeditor.h"
+#include "ui/preview/previewpane.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +20,8 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+using namespace qm::core;
 
 namespace {
 

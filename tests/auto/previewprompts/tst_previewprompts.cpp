@@ -1,4 +1,4 @@
-#include "messageboxprompts.h"
+#include "ui/messageboxprompts.h"
 #include <functional>
 #include <QAbstractButton>
 #include <QApplication>
@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+using namespace qm::core;
 
 Q_DECLARE_METATYPE(Prompts::Answer)
 

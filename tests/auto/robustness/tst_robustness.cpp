@@ -2,14 +2,16 @@
 // its smallest form: nothing of a sheet is lost, a sheet written and read
 // again stays the same, the panel's round trip is a fixed point, and a file
 // is written back byte for byte or refused with a message.
-#include "document/sheetfile.h"
-#include "document/sheetreader.h"
-#include "document/sheettext.h"
-#include "panel/declarationgenerator.h"
-#include "panel/declarationparser.h"
-#include "panel/panelvocabulary.h"
+#include "core/io/sheetfile.h"
+#include "core/panel/declarationgenerator.h"
+#include "core/panel/declarationparser.h"
+#include "core/panel/panelvocabulary.h"
+#include "core/sheet/sheetreader.h"
+#include "core/sheet/sheettext.h"
 
 #include <QTest>
+
+using namespace qm::core;
 
 class tst_Robustness : public QObject
 {

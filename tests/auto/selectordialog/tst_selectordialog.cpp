@@ -1,4 +1,4 @@
-#include "dialogs/tcreateselector.h"
+#include "ui/dialogs/tcreateselector.h"
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+
+using namespace qm::core;
 
 // Drives the selector constructor through its controls, as a user would.
 class tst_SelectorDialog : public QObject

@@ -1,7 +1,9 @@
-#include "dialogs/selectorrules.h"
-#include "dialogs/selectortags.h"
+#include "core/dialogs/selectorrules.h"
+#include "core/dialogs/selectortags.h"
 #include <QSet>
 #include <QtTest>
+
+using namespace qm::core;
 
 using SelectorTags::NoneItem;
 

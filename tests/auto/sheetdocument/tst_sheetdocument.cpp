@@ -1,7 +1,7 @@
-#include "document/scriptedprompts.h"
-#include "document/settingsstore.h"
-#include "document/sheetcontroller.h"
-#include "document/sheetfile.h"
+#include "core/io/sheetfile.h"
+#include "core/session/settingsstore.h"
+#include "core/session/sheetcontroller.h"
+#include "support/scriptedprompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +14,8 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
+
+using namespace qm::core;
 
 using Answer = Prompts::Answer;
 
@@ -248,10 +250,13 @@ void tst_SheetDocument::saveUnnamedSheet()
     QCOMPARE(readBytes(BackupCopy(path("new.css"))), bytes);
     QCOMPARE(m_doc->windowTitle(),
              QStringLiteral("Quillmere 1.8 - ") + QDir::toNativeSeparators(path("new.css")));
-    QCOMPARE(m_settings->value(SettingsStore::Key::A, "PathToLastFile").toString(), path("new.css"));
-    QCOMPARE(m_settings->value(SettingsStore::Key::A, "LastNameStyle").toString(), QStringLiteral("Body"));
+    QCOMPARE(m_settings->value(SettingsStore::Key::A, "PathToLastFile").toString(),
+             path("new.css"));
+    QCOMPARE(m_settings->value(SettingsStore::Key::A, "LastNameStyle").toString(),
+             QStringLiteral("Body"));
     QCOMPARE(m_settings->value(SettingsStore::Key::A, "Version").toString(), QStringLiteral("1.8"));
-    QCOMPARE(m_settings->value(SettingsStore::Key::A, "PathToViewHTML").toString(), QStringLiteral("test"));
+    QCOMPARE(m_settings->value(SettingsStore::Key::A, "PathToViewHTML").toString(),
+             QStringLiteral("test"));
     QVERIFY(!m_doc->SheetModified());
 }
 
@@ -276,7 +281,8 @@ void tst_SheetDocument::saveAsOverAnotherFile()
     m_prompts.answers = {replace ? Answer::Yes : Answer::No};
     QCOMPARE(m_doc->SaveAsAction(), replace);
     QCOMPARE(m_prompts.count("yesno"), 1);
-    QCOMPARE(m_prompts.asked.last().text, QStringLiteral("Такой файл уже существует.Заменить его?"));
+    QCOMPARE(m_prompts.asked.last().text,
+             QStringLiteral("Такой файл уже существует.Заменить его?"));
     if (replace) {
         QVERIFY(readBytes(path("other.css")).contains("color: blue;"));
         QCOMPARE(m_doc->CurrentFileName(), path("other.css"));
@@ -389,7 +395,8 @@ void tst_SheetDocument::failedWriteLeavesFilesWhole()
         // A read-only folder, for a user who is not root.
         QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner);
         QVERIFY(!m_doc->SaveAction());
-        QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(m_dir->path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(readBytes(path("a.css")), cp1251(kSheet));
     }
 }
@@ -398,7 +405,8 @@ void tst_SheetDocument::encodingsSurviveOpenAndSave_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("encoding");
-    QTest::newRow("windows-1251, CR LF") << cp1251(kSheet) << int(TextFormat::Encoding::Windows1251);
+    QTest::newRow("windows-1251, CR LF")
+        << cp1251(kSheet) << int(TextFormat::Encoding::Windows1251);
     QString lf = kSheet;
     lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QTest::newRow("utf-8, LF") << lf.toUtf8() << int(TextFormat::Encoding::Utf8);
@@ -424,7 +432,8 @@ void tst_SheetDocument::characterOutside1251SwitchesToUtf8()
     writeBytes(path("a.css"), cp1251(kSheet));
     QVERIFY(m_doc->LoadSheetFile(path("a.css")));
     QSignalSpy status(m_doc, &SheetController::statusMessage);
-    m_doc->setMemoLines({QStringLiteral("/* основной текст */"), QStringLiteral("content: \"→ 中\";")});
+    m_doc->setMemoLines(
+        {QStringLiteral("/* основной текст */"), QStringLiteral("content: \"→ 中\";")});
     QVERIFY(m_doc->SaveAction());
     QCOMPARE(status.count(), 1);
     const QByteArray bytes = readBytes(path("a.css"));
@@ -540,7 +549,7 @@ void tst_SheetDocument::caretRule()
     QCOMPARE(m_doc->caretAfterShow(2), close + 1);       // elsewhere: after the "}"
     QCOMPARE(m_doc->styleAtOffset(open + 2), 1);
     QCOMPARE(m_doc->styleAtOffset(int(text.indexOf(QStringLiteral("color")))), 0);
-    QCOMPARE(m_doc->styleAtOffset(2), 0); // on the first selector line
+    QCOMPARE(m_doc->styleAtOffset(2), 0);        // on the first selector line
     QCOMPARE(m_doc->styleAtOffset(open - 2), 1); // on the second one
 }
 

@@ -1,8 +1,10 @@
-#include "document/cp1251.h"
-#include "document/sheetfile.h"
+#include "core/io/cp1251.h"
+#include "core/io/sheetfile.h"
 
 #include <QStringDecoder>
 #include <QTest>
+
+using namespace qm::core;
 
 using Enc = TextFormat::Encoding;
 
@@ -27,8 +29,8 @@ void tst_SheetFile::lines_data()
     QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"} << "\r\n";
     QTest::newRow("lf, no final break") << QByteArray("a\nb") << QStringList{"a", "b"} << "\n";
     QTest::newRow("cr") << QByteArray("a\rb\r") << QStringList{"a", "b"} << "\r";
-    QTest::newRow("mixed keeps the first") << QByteArray("a\nb\r\nc\rd")
-                                           << QStringList{"a", "b", "c", "d"} << "\n";
+    QTest::newRow("mixed keeps the first")
+        << QByteArray("a\nb\r\nc\rd") << QStringList{"a", "b", "c", "d"} << "\n";
     QTest::newRow("empty lines") << QByteArray("\r\n\r\nx") << QStringList{"", "", "x"} << "\r\n";
     // Lines longer than the scanner's eight-character step.
     QTest::newRow("crlf across a step boundary")
@@ -59,19 +61,22 @@ void tst_SheetFile::encodingDetected_data()
     QTest::addColumn<bool>("bom");
     QTest::addColumn<QString>("firstLine");
     QTest::newRow("ascii") << QByteArray("A {}") << int(Enc::Windows1251) << false << "A {}";
-    QTest::newRow("1251 cyrillic") << QByteArray("/* \xcf\xf0\xe8\xe2\xe5\xf2 */")
-                                   << int(Enc::Windows1251) << false
-                                   << QStringLiteral("/* Привет */");
+    QTest::newRow("1251 cyrillic")
+        << QByteArray("/* \xcf\xf0\xe8\xe2\xe5\xf2 */") << int(Enc::Windows1251) << false
+        << QStringLiteral("/* Привет */");
     QTest::newRow("utf-8 cyrillic") << QStringLiteral("/* Привет */").toUtf8() << int(Enc::Utf8)
                                     << false << QStringLiteral("/* Привет */");
-    QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF" "A {}") << int(Enc::Utf8) << true
-                               << "A {}";
-    QTest::newRow("utf-16le bom") << QByteArray("\xFF\xFE" "A\0{\0", 6) << int(Enc::Utf16LE)
-                                  << true << "A{";
-    QTest::newRow("broken utf-8 is 1251") << QByteArray("\xD0\xD0") << int(Enc::Windows1251)
-                                          << false << QStringLiteral("РР");
-    QTest::newRow("overlong utf-8 is 1251") << QByteArray("\xC0\xAF") << int(Enc::Windows1251)
-                                            << false << QStringLiteral("АЇ");
+    QTest::newRow("utf-8 bom") << QByteArray("\xEF\xBB\xBF"
+                                             "A {}")
+                               << int(Enc::Utf8) << true << "A {}";
+    QTest::newRow("utf-16le bom") << QByteArray("\xFF\xFE"
+                                                "A\0{\0",
+                                                6)
+                                  << int(Enc::Utf16LE) << true << "A{";
+    QTest::newRow("broken utf-8 is 1251")
+        << QByteArray("\xD0\xD0") << int(Enc::Windows1251) << false << QStringLiteral("РР");
+    QTest::newRow("overlong utf-8 is 1251")
+        << QByteArray("\xC0\xAF") << int(Enc::Windows1251) << false << QStringLiteral("АЇ");
 }
 
 void tst_SheetFile::encodingDetected()
@@ -110,7 +115,8 @@ void tst_SheetFile::writtenBackTheSameWay_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("1251 crlf") << QByteArray("A {\r\n/* \xcf\xf0\xe8\xe2\xe5\xf2 */\r\n}\r\n");
     QTest::newRow("utf-8 lf") << QStringLiteral("A {\n/* Привет */\n}\n").toUtf8();
-    QTest::newRow("utf-8 bom cr") << QByteArray("\xEF\xBB\xBF") + QStringLiteral("A {\r}\r").toUtf8();
+    QTest::newRow("utf-8 bom cr") << QByteArray("\xEF\xBB\xBF") +
+                                         QStringLiteral("A {\r}\r").toUtf8();
     QTest::newRow("utf-16be") << QByteArray("\xFE\xFF\0A\0\r\0\n", 8);
 }
 

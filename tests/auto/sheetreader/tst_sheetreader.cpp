@@ -1,8 +1,10 @@
-#include "document/sheetreader.h"
-#include "document/sheettext.h"
+#include "core/sheet/sheetreader.h"
+#include "core/sheet/sheettext.h"
 
 #include <QRandomGenerator>
 #include <QTest>
+
+using namespace qm::core;
 
 // The classic reading, written literally: one full scan of the text for each
 // style, exactly as the reading rules are stated. The one-pass reader must
@@ -116,8 +118,7 @@ void tst_SheetReader::classicRows_data()
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<Styles>("expected");
     QTest::newRow("body on its own lines")
-        << QStringList{"Body {", " color: red;", "}"}
-        << Styles{{"Body", {"color: red;", ""}}};
+        << QStringList{"Body {", " color: red;", "}"} << Styles{{"Body", {"color: red;", ""}}};
     QTest::newRow("one line keeps the trailing blank")
         << QStringList{"Body { color: red; }"} << Styles{{"Body", {"color: red; "}}};
     QTest::newRow("two declarations on a line")
@@ -156,12 +157,10 @@ void tst_SheetReader::mendedRows_data()
         << Styles{{"@media print", {" P { color: red } "}}, {"Body", {" "}}};
     QTest::newRow("cyrillic class name")
         << QStringList{".заголовок { }", "P {}"} << Styles{{".заголовок", {" "}}, {"P", {""}}};
-    QTest::newRow("brace in a comment")
-        << QStringList{"A { /* } */ color: red; }", "B {}"}
-        << Styles{{"A", {"/* } */ color: red; "}}, {"B", {""}}};
-    QTest::newRow("brace in a string")
-        << QStringList{"A:after { content: \"{\"; }", "B {}"}
-        << Styles{{"A:after", {"content: \"{\"; "}}, {"B", {""}}};
+    QTest::newRow("brace in a comment") << QStringList{"A { /* } */ color: red; }", "B {}"}
+                                        << Styles{{"A", {"/* } */ color: red; "}}, {"B", {""}}};
+    QTest::newRow("brace in a string") << QStringList{"A:after { content: \"{\"; }", "B {}"}
+                                       << Styles{{"A:after", {"content: \"{\"; "}}, {"B", {""}}};
     QTest::newRow("brace in an attribute selector")
         << QStringList{"a[title=\"{x}\"] { }"} << Styles{{"a[title=\"{x}\"]", {" "}}};
     QTest::newRow("empty selector does not stop reading")
@@ -230,10 +229,9 @@ void tst_SheetReader::losslessRoundTrip_data()
         << QStringList{"A { /* { */ content: '}'; }", "B { x: \"{\" }"}
         << QStringList{"/* { */ content: '}'; ", "x: \"{\" "};
     QTest::newRow("comments between rules and after the last")
-        << QStringList{"/* header", "   second line */", "A { }", "/* between */ B { }",
-                       "/* the end */", "stray"}
-        << QStringList{"/* header", "   second line */", "/* between */", "/* the end */",
-                       "stray"};
+        << QStringList{"/* header",           "   second line */", "A { }",
+                       "/* between */ B { }", "/* the end */",     "stray"}
+        << QStringList{"/* header", "   second line */", "/* between */", "/* the end */", "stray"};
     QTest::newRow("charset and import")
         << QStringList{"@charset \"UTF-8\";", "@import url(x.css);", "A { }"}
         << QStringList{"@charset \"UTF-8\";@import url(x.css);A {"};
@@ -253,7 +251,8 @@ void tst_SheetReader::losslessRoundTrip()
     const QStringList written = RebuildSheetLines(first);
     const QString text = written.join(u'\n');
     for (const QString &piece : mustKeep)
-        QVERIFY2(text.contains(piece), qPrintable(piece + QStringLiteral("\n--- not in ---\n") + text));
+        QVERIFY2(text.contains(piece),
+                 qPrintable(piece + QStringLiteral("\n--- not in ---\n") + text));
     // Reading what was written gives the same styles (a body that now ends
     // on its own line gains its one empty last line), and from then on the
     // text and the table stay as they are.
@@ -274,15 +273,17 @@ void tst_SheetReader::losslessRoundTrip()
 void tst_SheetReader::writerLayout()
 {
     HMassiv t;
-    t.styles.append({"Body", {"; Font-Family: Verdana;", UnsupportedMarker, "COLOR: RED;"}, {}, false});
+    t.styles.append(
+        {"Body", {"; Font-Family: Verdana;", UnsupportedMarker, "COLOR: RED;"}, {}, false});
     t.styles.append({"H1", {}, {}, false});
-    t.styles.append({"P", {upperLatin(UnsupportedMarker), "  " + UnsupportedMarker,
-                           "; ; word"}, {}, false});
+    t.styles.append(
+        {"P", {upperLatin(UnsupportedMarker), "  " + UnsupportedMarker, "; ; word"}, {}, false});
     const QString cyrillicCase = QString(UnsupportedMarker).replace(u'С', u'с');
     t.styles.append({"Q", {cyrillicCase}, {}, false});
-    const QStringList expected{"Body {", "Font-Family: Verdana;", "COLOR: RED;", "}",
-                               "H1 {", "}", "P {", "  " + UnsupportedMarker, "word", "}",
-                               "Q {", cyrillicCase, "}"};
+    const QStringList expected{
+        "Body {", "Font-Family: Verdana;",  "COLOR: RED;", "}", "H1 {", "}",
+        "P {",    "  " + UnsupportedMarker, "word",        "}", "Q {",  cyrillicCase,
+        "}"};
     QCOMPARE(RebuildSheetLines(t), expected);
 
     // The first line of the sheet is never changed.
@@ -330,10 +331,12 @@ void tst_SheetReader::trimSelector_data()
 {
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
-    QTest::newRow("blanks") << "  A  " << "A";
+    QTest::newRow("blanks") << "  A  "
+                            << "A";
     QTest::newRow("nbsp and bom") << QStringLiteral("\u00A0\uFEFFA B\u00A0") << "A B";
     QTest::newRow("letters stay") << QStringLiteral("  .ящик ") << QStringLiteral(".ящик");
-    QTest::newRow("only blanks") << "   " << "";
+    QTest::newRow("only blanks") << "   "
+                                 << "";
 }
 
 void tst_SheetReader::trimSelector()

@@ -1,6 +1,6 @@
 #include "../mainwindow/mainformfixture.h"
-#include "document/stylelist.h"
-#include "mainwindow/stylelistview.h"
+#include "core/session/stylelist.h"
+#include "ui/mainwindow/stylelistview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -9,6 +9,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+
+using namespace qm::core;
 
 using Answer = Prompts::Answer;
 

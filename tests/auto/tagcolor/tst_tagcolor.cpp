@@ -1,5 +1,7 @@
-#include "preview/tagcolouring.h"
+#include "core/preview/tagcolouring.h"
 #include <QTest>
+
+using namespace qm::core;
 
 Q_DECLARE_METATYPE(DeleteKey)
 

@@ -1,9 +1,9 @@
 #include "../mainwindow/mainformfixture.h"
-#include "document/textediting.h"
-#include "mainwindow/pagecontrol.h"
-#include "mainwindow/previewbinder.h"
-#include "mainwindow/sheetview.h"
-#include "mainwindow/stylelistview.h"
+#include "core/session/textediting.h"
+#include "ui/mainwindow/pagecontrol.h"
+#include "ui/mainwindow/previewbinder.h"
+#include "ui/mainwindow/sheetview.h"
+#include "ui/mainwindow/stylelistview.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QToolBar>
+
+using namespace qm::core;
 
 using namespace TextEditing;
 using Answer = Prompts::Answer;

@@ -2,6 +2,8 @@
 
 #include <QToolButton>
 
+using namespace qm::core;
+
 // The unit chooser Z_Select: opening over a unit button, taking a unit,
 // cancelling, the countdown, and its place inside the window.
 class tst_UnitChooser : public QObject

@@ -5,6 +5,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace qm::core {
+
 // Index of the first of the characters Cs in d[i..n), or n. Sheets are long
 // runs of ordinary text between the few characters a scanner stops at, so the
 // text is looked at eight characters at a time.
@@ -27,3 +29,5 @@ template <char16_t... Cs> inline qsizetype findFirstOf(const char16_t *d, qsizet
     }
     return n;
 }
+
+} // namespace qm::core

@@ -4,6 +4,8 @@
 
 class QSettings;
 
+namespace qm::core {
+
 // The program's settings: two keys, each a set of named values.
 //   key A  "\Software\Dorvenash\Quillmere18"        (last file and style)
 //   key B  "\Software\Dorvenash\Quillmere18\Init"   (window layout)
@@ -12,7 +14,11 @@ class QSettings;
 class SettingsStore
 {
 public:
-    enum class Key { A, B };
+    enum class Key
+    {
+        A,
+        B
+    };
 
     // Uses QSettings(UserScope, "Dorvenash", "Quillmere18") unless given one
     // (tests pass an ini file in a temporary folder). Does not take ownership.
@@ -33,3 +39,5 @@ private:
     QSettings *m_settings;
     bool m_owned;
 };
+
+} // namespace qm::core

@@ -1,6 +1,8 @@
-#include "cp1251.h"
+#include "core/io/cp1251.h"
 
 #include <array>
+
+namespace qm::core {
 
 namespace {
 
@@ -75,3 +77,5 @@ bool encodeCp1251(QStringView text, QByteArray *out)
     *out = std::move(bytes);
     return true;
 }
+
+} // namespace qm::core

@@ -1,9 +1,11 @@
-#include "stylelist.h"
-#include "prompts.h"
-#include "sheetcontroller.h"
+#include "core/session/stylelist.h"
+#include "core/session/prompts.h"
+#include "core/session/sheetcontroller.h"
 
 #include <algorithm>
 #include <QCollator>
+
+namespace qm::core {
 
 namespace {
 const QString Caption = QStringLiteral("Quillmere");
@@ -216,3 +218,5 @@ void StyleListCommands::Drop(int row)
     }
     move(current, row);
 }
+
+} // namespace qm::core

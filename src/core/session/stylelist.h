@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace qm::core {
+
 class Prompts;
 class SheetController;
 
@@ -58,3 +60,5 @@ private:
     SheetController &m_sheet;
     Prompts *m_prompts;
 };
+
+} // namespace qm::core

@@ -1,5 +1,7 @@
-#include "settingsstore.h"
+#include "core/session/settingsstore.h"
 #include <QSettings>
+
+namespace qm::core {
 
 SettingsStore::SettingsStore(QSettings *settings)
     : m_settings(settings), m_owned(settings == nullptr)
@@ -50,3 +52,5 @@ bool SettingsStore::sync()
     m_settings->sync();
     return m_settings->status() == QSettings::NoError;
 }
+
+} // namespace qm::core

@@ -1,6 +1,6 @@
-#include "sheetfile.h"
-#include "charscan.h"
-#include "cp1251.h"
+#include "core/io/sheetfile.h"
+#include "core/io/charscan.h"
+#include "core/io/cp1251.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+namespace qm::core {
 
 QString TextFormat::describe() const
 {
@@ -326,3 +328,5 @@ QString BackupCopy(const QString &sheetPath)
 {
     return sheetPath + QStringLiteral(".ORIGINAL");
 }
+
+} // namespace qm::core

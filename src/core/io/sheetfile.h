@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace qm::core {
+
 // How a text file was stored, so that it is written back the same way.
 struct TextFormat
 {
@@ -77,3 +79,5 @@ bool removeFileIfExists(const QString &path, QString *error);
 
 // The backup copy of a sheet: its full path followed by ".ORIGINAL".
 QString BackupCopy(const QString &sheetPath);
+
+} // namespace qm::core

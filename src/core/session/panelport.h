@@ -1,6 +1,8 @@
 #pragma once
 #include <QStringList>
 
+namespace qm::core {
+
 // What the sheet document needs from the property panel. The panel keeps its
 // own state; the document hands it the memo lines of the selected style and
 // takes back the lines in the generator's form.
@@ -27,3 +29,5 @@ public:
     }
     void ClearPanel() override {}
 };
+
+} // namespace qm::core

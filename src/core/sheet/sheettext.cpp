@@ -1,6 +1,8 @@
-#include "sheettext.h"
+#include "core/sheet/sheettext.h"
 
 #include <algorithm>
+
+namespace qm::core {
 
 QString upperLatin(const QString &text)
 {
@@ -174,3 +176,5 @@ QString joinCrLf(const QStringList &lines)
     }
     return out;
 }
+
+} // namespace qm::core

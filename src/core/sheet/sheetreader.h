@@ -1,6 +1,8 @@
 #pragma once
-#include "sheetfile.h"
-#include "sheettext.h"
+#include "core/io/sheetfile.h"
+#include "core/sheet/sheettext.h"
+
+namespace qm::core {
 
 // Strips, at both ends, blanks, control characters, no-break spaces and
 // byte-order marks. Letters of any script stay.
@@ -26,3 +28,5 @@ HMassiv LoadSheetIntoTable(const QList<QStringView> &lines, QList<StyleSpan> *sp
 HMassiv LoadSheetIntoTable(const QStringList &lines, QList<StyleSpan> *spans = nullptr);
 // The lines of a decoded file, read where they stand in its text.
 HMassiv LoadSheetIntoTable(const DecodedText &text);
+
+} // namespace qm::core

@@ -1,14 +1,27 @@
 #pragma once
 #include <QString>
 
+namespace qm::core {
+
 // Every question the program asks the user (message boxes, file dialogs) goes
 // through this interface: the ui layer answers with real dialogs, tests with
 // ScriptedPrompts.
 class Prompts
 {
 public:
-    enum class Answer { Yes, No, Cancel };
-    enum class Icon { None, Information, Warning, Error };
+    enum class Answer
+    {
+        Yes,
+        No,
+        Cancel
+    };
+    enum class Icon
+    {
+        None,
+        Information,
+        Warning,
+        Error
+    };
 
     virtual ~Prompts() = default;
 
@@ -24,3 +37,5 @@ public:
     virtual QString saveFileName(const QString &title, const QString &dir, const QString &filter,
                                  const QString &defaultSuffix) = 0;
 };
+
+} // namespace qm::core

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace qm::core {
+
 // The comment line that separates the declarations the property panel
 // generates from those it does not represent.
 inline const QString UnsupportedMarker =
@@ -85,3 +87,5 @@ QStringList RebuildSheetLines(const HMassiv &table, QList<StyleSpan> *spans = nu
 // Joins lines the way the history and the files see a sheet: each line
 // followed by CR LF.
 QString joinCrLf(const QStringList &lines);
+
+} // namespace qm::core

@@ -1,10 +1,12 @@
-#include "edithistory.h"
-#include "sheettext.h"
+#include "core/sheet/edithistory.h"
+#include "core/sheet/sheettext.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <cstring>
+
+namespace qm::core {
 
 namespace {
 
@@ -19,8 +21,8 @@ void appendWithoutMarker(QString &out, QStringView line)
     const qsizetype base = out.size();
     for (QChar c : line) {
         out += c;
-        if (c == last && out.size() - base >= n
-            && QStringView(out).right(n) == QStringView(UnsupportedMarker))
+        if (c == last && out.size() - base >= n &&
+            QStringView(out).right(n) == QStringView(UnsupportedMarker))
             out.chop(n);
     }
 }
@@ -167,8 +169,7 @@ EditHistory::Snapshot EditHistory::makeSnapshot(const QStringList &lines, int se
         // so: the places depend on the content only, so an edit moves none
         // but its own.
         const bool closing = l.size() == 1 && l.at(0) == u'}';
-        if ((closing && chars >= 512 && i > 0 && qHash(lines.at(i - 1)) % 4 == 0)
-            || chars >= 16384)
+        if ((closing && chars >= 512 && i > 0 && qHash(lines.at(i - 1)) % 4 == 0) || chars >= 16384)
             flush(i + 1);
     }
     flush(lines.size());
@@ -285,3 +286,5 @@ qint64 EditHistory::storedBytes() const
     }
     return bytes;
 }
+
+} // namespace qm::core

@@ -1,7 +1,9 @@
-#include "textediting.h"
-#include "sheetcontroller.h"
+#include "core/session/textediting.h"
+#include "core/session/sheetcontroller.h"
 
 #include <initializer_list>
+
+namespace qm::core {
 
 namespace TextEditing {
 
@@ -71,3 +73,5 @@ void N25Click(SheetController &sheet)
 }
 
 } // namespace TextEditing
+
+} // namespace qm::core

@@ -1,8 +1,10 @@
-#include "sheetcontroller.h"
-#include "sheetreader.h"
+#include "core/session/sheetcontroller.h"
+#include "core/sheet/sheetreader.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+namespace qm::core {
 
 namespace {
 
@@ -617,3 +619,5 @@ void SheetController::ForeEditExecute()
         return;
     loadSnapshot(m_history.redo());
 }
+
+} // namespace qm::core

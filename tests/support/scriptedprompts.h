@@ -1,12 +1,12 @@
 #pragma once
-#include "prompts.h"
+#include "core/session/prompts.h"
 #include <QList>
 #include <QStringList>
 
 // A stand-in for the user in tests and batch runs: answers are queued in
 // advance; every question asked is recorded. An unexpected question gets
 // Cancel / No / an empty path, and is recorded all the same.
-class ScriptedPrompts : public Prompts
+class ScriptedPrompts : public qm::core::Prompts
 {
 public:
     struct Asked
@@ -16,8 +16,8 @@ public:
         QString text;
     };
 
-    QList<Answer> answers;   // for askYesNoCancel and askYesNo (Yes/No)
-    QStringList paths;       // for openFileName and saveFileName
+    QList<Answer> answers; // for askYesNoCancel and askYesNo (Yes/No)
+    QStringList paths;     // for openFileName and saveFileName
     QList<Asked> asked;
 
     Answer askYesNoCancel(const QString &caption, const QString &text) override

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+namespace qm::core {
+
 class SheetController;
 
 // Direct text editing of a style: which property page belongs to the line
@@ -36,3 +38,5 @@ void BtnStyleUpdateClick(SheetController &sheet);
 void N25Click(SheetController &sheet);
 
 } // namespace TextEditing
+
+} // namespace qm::core

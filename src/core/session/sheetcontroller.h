@@ -1,13 +1,15 @@
 #pragma once
-#include "edithistory.h"
-#include "panelport.h"
-#include "prompts.h"
-#include "settingsstore.h"
-#include "sheetfile.h"
-#include "sheettext.h"
+#include "core/io/sheetfile.h"
+#include "core/session/panelport.h"
+#include "core/session/prompts.h"
+#include "core/session/settingsstore.h"
+#include "core/sheet/edithistory.h"
+#include "core/sheet/sheettext.h"
 
 #include <functional>
 #include <QObject>
+
+namespace qm::core {
 
 // The sheet document and the commands on it: selection of a style, rebuild
 // of the sheet text, new / open / save with the backup copy, undo and redo.
@@ -152,3 +154,5 @@ private:
     bool m_backupCurrent = false; // the backup file holds m_savedBytes
     bool m_workingCopyFailing = false;
 };
+
+} // namespace qm::core

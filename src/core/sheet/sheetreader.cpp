@@ -1,6 +1,8 @@
-#include "sheetreader.h"
-#include "charscan.h"
+#include "core/sheet/sheetreader.h"
+#include "core/io/charscan.h"
 #include <vector>
+
+namespace qm::core {
 
 namespace {
 
@@ -430,3 +432,5 @@ HMassiv LoadSheetIntoTable(const QStringList &lines, QList<StyleSpan> *spans)
         views.append(line);
     return LoadSheetIntoTable(views, spans);
 }
+
+} // namespace qm::core

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace qm::core {
+
 // The text a sheet is compared by: without the exact marker line text,
 // blanks, doubled semicolons and line breaks. Tabs and letter case stay.
 QString NormaliseSheetText(const QString &text);
@@ -56,7 +58,7 @@ private:
         QList<QString> chunks; // lines, each followed by '\n'
         QList<size_t> chunkHashes;
         int selectedIndex = -1;
-        QString normalised;    // kept only for the snapshot at Top (cache)
+        QString normalised; // kept only for the snapshot at Top (cache)
         size_t normalisedHash = 0;
         bool empty = true;
     };
@@ -73,3 +75,5 @@ private:
     mutable QStringList m_lastCompared;
     mutable QString m_lastNormalised;
 };
+
+} // namespace qm::core
