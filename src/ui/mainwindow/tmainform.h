@@ -86,9 +86,11 @@ private:
     void setPanelEnabled(bool enabled);
     void emptyUnsetLengthEdits();
 
-    // Ownership: widgets and actions belong to Qt's parent (this window) and
-    // are deleted after every member. The parts below own everything else and
-    // are declared after whatever they use, so they go in the reverse order.
+    // Ownership, one way: widgets and actions belong to their Qt parent, this
+    // window, whose QWidget destructor deletes them after every member. All
+    // other parts are members (unique_ptr where made after the widgets),
+    // declared after what they use, so the compiler destroys them in reverse:
+    // the controllers first, then the sheet, the panel model, the prompts.
     qm::core::SettingsStore *m_settings;
     std::unique_ptr<qm::core::Prompts> m_ownPrompts;
     qm::core::Prompts *m_prompts;
@@ -100,7 +102,8 @@ private:
     std::unique_ptr<StyleListController> m_styleList;
     std::unique_ptr<TextEditingController> m_textEditing;
     std::unique_ptr<PreviewBinder> m_previewBinder;
-    // Dialogs: widgets of their own, handed in by setForms or made on first use.
+    // Dialogs: handed in by setForms (the caller's), or made on first use as
+    // children of this window.
     TCreateSelector *m_createSelector = nullptr;
     TAboutBox *m_aboutBox = nullptr;
     TColorForm *m_colorForm = nullptr;

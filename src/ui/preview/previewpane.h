@@ -62,8 +62,7 @@ public:
 
     // Address box and browser.
     void navigate(const QString &address);
-    QString currentAddress() const; // the page shown, as the browser reports it
-    QString locationText() const;   // the text of the address box
+    QString locationText() const; // the text of the address box
     QStringList completedAddresses() const;
     // The last step of a refresh, after the sheet file was written: reloads the
     // page and everything it links, bypassing every cache. Does nothing while
@@ -78,10 +77,8 @@ public:
     // dialog was cancelled. The caller then makes this tab the active one.
     bool OpenHomePageExecute();
 
-    // HTML editor.
-    void LoadHtmlForEditing();
+    // HTML editor (loading it and design mode are the actions' work).
     void SaveHTMLClick();
-    void VisualEditHTMLExecute();
     QString HtmlFileName() const { return m_htmlFileName; }
     bool htmlEditorHasFocus() const;
 
@@ -110,6 +107,9 @@ private:
                         const QString &status);
     void buildToolBar();
     void PreBrowserDownloadComplete(bool ok);
+    QString currentAddress() const; // the page shown, as the browser reports it
+    void LoadHtmlForEditing();
+    void VisualEditHTMLExecute();
     QString currentFileName() const;
 
     qm::core::Prompts &m_prompts;

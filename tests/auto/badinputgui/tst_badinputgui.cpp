@@ -232,7 +232,7 @@ void tst_BadInputGui::pageVanishes()
     QTRY_VERIFY_WITH_TIMEOUT(pane->locationText().endsWith("page.html"), loadTimeout);
 
     // Loaded into the HTML editor, edited, and then the page is deleted.
-    pane->LoadHtmlForEditing();
+    pane->actions().ActionToEditor->trigger();
     auto *html = f.find<QTextEdit>("HTML");
     QVERIFY(html->toPlainText().contains("Заголовок"));
     html->moveCursor(QTextCursor::End);

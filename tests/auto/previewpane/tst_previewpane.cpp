@@ -236,7 +236,7 @@ void tst_PreviewPane::addressListIgnoresLetterCase()
     QSignalSpy finished(browser(), &QWebEngineView::loadFinished);
     emit locationView()->activated(1);
     QVERIFY(finished.wait(loadTimeout));
-    QCOMPARE(m_pane->currentAddress(), fileAddress(other));
+    QCOMPARE(browser()->url().toString(), fileAddress(other));
 }
 
 void tst_PreviewPane::backAndForwardFollowHistory()
@@ -254,13 +254,13 @@ void tst_PreviewPane::backAndForwardFollowHistory()
     QSignalSpy finished(browser(), &QWebEngineView::loadFinished);
     m_pane->actions().GotoBack->trigger();
     QVERIFY(finished.wait(loadTimeout));
-    QCOMPARE(m_pane->currentAddress(), fileAddress(first));
+    QCOMPARE(browser()->url().toString(), fileAddress(first));
     QTRY_VERIFY(m_pane->actions().GotoForward->isEnabled());
     QTRY_VERIFY(!m_pane->actions().GotoBack->isEnabled());
 
     m_pane->actions().GotoForward->trigger();
     QVERIFY(finished.wait(loadTimeout));
-    QCOMPARE(m_pane->currentAddress(), fileAddress(second));
+    QCOMPARE(browser()->url().toString(), fileAddress(second));
     QTRY_VERIFY(!m_pane->actions().GotoForward->isEnabled());
 }
 
@@ -295,7 +295,7 @@ void tst_PreviewPane::baseAddress()
         std::optional<QString>(stored));
     QCOMPARE(m_pane->locationText(), stored);
     QVERIFY(finished.wait(loadTimeout));
-    QCOMPARE(m_pane->currentAddress(), fileAddress(html));
+    QCOMPARE(browser()->url().toString(), fileAddress(html));
 }
 
 void tst_PreviewPane::openHomePage()
@@ -314,7 +314,7 @@ void tst_PreviewPane::openHomePage()
     QCOMPARE(requested.count(), 1);
     QCOMPARE(m_pane->locationText(), html);
     QVERIFY(finished.wait(loadTimeout) || !finished.isEmpty());
-    QCOMPARE(m_pane->currentAddress(), fileAddress(html));
+    QCOMPARE(browser()->url().toString(), fileAddress(html));
     QCOMPARE(m_pane->locationText(), fileAddress(html));
     QTRY_COMPARE(m_pane->phtmlHeight(), 80);
 }
@@ -345,7 +345,7 @@ void tst_PreviewPane::enterInAddressBoxNavigates()
     locationView()->setFocus();
     QTest::keyClick(locationView(), Qt::Key_Return);
     QVERIFY(finished.wait(loadTimeout));
-    QCOMPARE(m_pane->currentAddress(), fileAddress(html));
+    QCOMPARE(browser()->url().toString(), fileAddress(html));
     QCOMPARE(m_pane->completedAddresses(), QStringList{fileAddress(html)});
 }
 
@@ -356,7 +356,7 @@ void tst_PreviewPane::pageInCyrillicFolderLoadsForEditing()
     const QString html = m_dir->filePath(QString::fromUtf8("Мой сайт/страница.html"));
     QVERIFY(writeFile(html, "<p>x</p>"));
     QVERIFY(load(html));
-    m_pane->LoadHtmlForEditing();
+    m_pane->actions().ActionToEditor->trigger();
     QCOMPARE(m_pane->HtmlFileName(), html);
     QCOMPARE(find<HtmlSourceEditor>("PHTML")->sourceText(), "<p>x</p>");
 }
@@ -376,7 +376,7 @@ void tst_PreviewPane::unchangedPageSavedByteForByte()
 
     // The address as a browser spells it: escaped blank, a fragment.
     locationView()->setEditText("file://" + QString(html).replace(" ", "%20") + "#top");
-    m_pane->LoadHtmlForEditing();
+    m_pane->actions().ActionToEditor->trigger();
     QCOMPARE(m_pane->HtmlFileName(), html);
     QCOMPARE(htmlEdit()->toolTip(), html);
     QVERIFY(htmlEdit()->toPlainText().contains(QString::fromUtf8("Съешь же ещё")));
@@ -394,7 +394,7 @@ void tst_PreviewPane::editedPageKeepsOrChangesEncoding()
     const QByteArray original = readFile(QStringLiteral(QM_TEST_DATA_DIR "/preview/cp1251.html"));
     const QString html = page("page.html", original);
     locationView()->setEditText(html);
-    m_pane->LoadHtmlForEditing();
+    m_pane->actions().ActionToEditor->trigger();
 
     QTextCursor cursor(htmlEdit()->document());
     cursor.movePosition(QTextCursor::End);
@@ -427,7 +427,7 @@ void tst_PreviewPane::saveShowsThePage()
     const QString edited = page("edited.html", "<p id=\"t\">old</p>");
     const QString other = page("other.html", "<p>other</p>");
     locationView()->setEditText(edited);
-    m_pane->LoadHtmlForEditing();
+    m_pane->actions().ActionToEditor->trigger();
     QVERIFY(load(fileAddress(other)));
     if (webAddress)
         locationView()->setEditText("http://example.invalid/edited.html");
@@ -437,7 +437,7 @@ void tst_PreviewPane::saveShowsThePage()
     m_pane->SaveHTMLClick();
     QVERIFY(finished.wait(loadTimeout));
     QCOMPARE(readFile(edited), QByteArray("<p id=\"t\">new</p>"));
-    QCOMPARE(m_pane->currentAddress(), fileAddress(webAddress ? other : edited));
+    QCOMPARE(browser()->url().toString(), fileAddress(webAddress ? other : edited));
     QVERIFY(m_pane->htmlEditorHasFocus());
 }
 
@@ -446,7 +446,7 @@ void tst_PreviewPane::loadProblems()
     const QString before = htmlEdit()->toPlainText();
 
     locationView()->setEditText("about:blank");
-    m_pane->LoadHtmlForEditing();
+    m_pane->actions().ActionToEditor->trigger();
     QCOMPARE(m_prompts->asked.last().text,
              QString::fromUtf8("Сначала нужно Открыть HTML (меню-Браузер)"));
     QCOMPARE(htmlEdit()->toPlainText(), before);
@@ -454,7 +454,7 @@ void tst_PreviewPane::loadProblems()
     // A page that is no file: the path and the reasons in place of the source.
     const QString missing = m_dir->filePath("My Site/missing.html");
     locationView()->setEditText(fileAddress(missing));
-    m_pane->LoadHtmlForEditing();
+    m_pane->actions().ActionToEditor->trigger();
     QCOMPARE(m_pane->HtmlFileName(), missing);
     QCOMPARE(htmlEdit()->toPlainText(),
              missing + QString::fromUtf8("\nФайл HTML с указанным именем открыть не удалось.\n"
@@ -476,13 +476,13 @@ void tst_PreviewPane::unreadableFileIsNeverOverwritten()
         QSKIP("needs /proc");
     const QString html = page("page.html", "<p>mine</p>");
     locationView()->setEditText(html);
-    m_pane->LoadHtmlForEditing();
+    m_pane->actions().ActionToEditor->trigger();
     QTextCursor cursor(htmlEdit()->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText("\n<p>unsaved work</p>");
 
     locationView()->setEditText(unreadable);
-    m_pane->LoadHtmlForEditing();
+    m_pane->actions().ActionToEditor->trigger();
     QCOMPARE(m_pane->HtmlFileName(), unreadable);
     const QString text = htmlEdit()->toPlainText();
     QVERIFY(text.startsWith("<p>mine</p>\n<p>unsaved work</p>\n"));
