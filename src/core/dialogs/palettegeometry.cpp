@@ -15,6 +15,7 @@ bool insidePicture(int x, int y)
 
 quint32 swatchColor(int row, int column)
 {
+    Q_ASSERT(row >= 0 && row < Rows && column >= 0 && column < Columns);
     return RgbColor((3 * (row % 2) + column / 6) * Step, (row / 2) * Step, (column % 6) * Step);
 }
 

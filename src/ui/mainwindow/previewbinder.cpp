@@ -20,7 +20,7 @@ PreviewBinder::PreviewBinder(SheetController &sheet, Prompts *prompts, PreviewPa
     connect(pane->actions().RefreshView, &QAction::triggered, this,
             &PreviewBinder::RefreshViewExecute);
     connect(pane->actions().AutoRefreshAction, &QAction::toggled, this,
-            [this](bool on) { m_sheet.autoRefresh = on; });
+            [this](bool on) { m_sheet.setAutoRefresh(on); });
     connect(pane->actions().AutoRefreshAction, &QAction::triggered, this, [this](bool on) {
         if (on)
             RefreshViewExecute();

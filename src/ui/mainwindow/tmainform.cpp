@@ -246,7 +246,7 @@ void TMainForm::buildPanelList()
 void TMainForm::connectCommands()
 {
     SheetController &s = *m_sheet;
-    s.beforeCommit = [this] { ZF->setFocus(); };
+    connect(&s, &SheetController::aboutToCommit, this, [this] { ZF->setFocus(); });
     connect(&s, &SheetController::titleChanged, this, &QWidget::setWindowTitle);
     connect(&s, &SheetController::historyStateChanged, this, [this](bool undo, bool redo) {
         m_actions.BackEdit->setEnabled(undo);
@@ -280,13 +280,13 @@ void TMainForm::connectCommands()
 
     m_styleList =
         std::make_unique<StyleListController>(s, m_prompts, ListTag, RenameField, m_actions);
-    m_styleList->askSelector = [this](const QStringList &names) {
+    m_styleList->setSelectorSource([this](const QStringList &names) {
         if (!m_createSelector) {
             m_createSelector = new TCreateSelector(this);
             m_propertyPanel->setHintTargets(statusBar(), m_createSelector);
         }
         return m_createSelector->askSelector(names);
-    };
+    });
     m_textEditing = std::make_unique<TextEditingController>(
         s,
         TextEditingController::Parts{
@@ -322,7 +322,7 @@ void TMainForm::setForms(TCreateSelector *createSelector, TAboutBox *aboutBox,
 
 void TMainForm::setSelectorSource(std::function<QString(const QStringList &)> source)
 {
-    m_styleList->askSelector = std::move(source);
+    m_styleList->setSelectorSource(std::move(source));
 }
 
 int TMainForm::viewerTab() const

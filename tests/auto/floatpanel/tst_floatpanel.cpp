@@ -60,7 +60,7 @@ void tst_FloatPanel::init()
     m_fixture = new MainFormFixture;
     m_form = m_fixture->start();
     m_layout = m_form->panelLayout();
-    m_layout->cursorPos = [this] { return m_cursor; };
+    m_layout->setCursorSource([this] { return m_cursor; });
 }
 
 void tst_FloatPanel::cleanup()

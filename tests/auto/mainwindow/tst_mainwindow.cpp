@@ -172,7 +172,7 @@ void tst_MainWindow::storedLayoutApplied()
     QCOMPARE(f.find<QWidget>("SplitterList")->geometry().right() + 1, panelList->x());
     QCOMPARE(panelList->geometry().right() + 1, form->centralWidget()->width());
     QCOMPARE(form->preview()->actions().AutoRefreshAction->isChecked(), autoRefresh);
-    QCOMPARE(form->sheet().autoRefresh, autoRefresh);
+    QCOMPARE(form->sheet().autoRefresh(), autoRefresh);
     QCOMPARE(form->phtmlHeight(), phtml);
     QCOMPARE(form->isMaximized(), init.value("Maximized").toBool());
     // Stored but never applied.

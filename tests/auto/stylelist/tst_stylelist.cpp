@@ -122,7 +122,7 @@ void tst_StyleList::newStyle()
     }
     QCOMPARE(form->sheet().SheetModified(), names.size() == 4);
     // The sheet text follows the list at once.
-    QCOMPARE(form->sheet().StyleTable().names(), names);
+    QCOMPARE(form->sheet().StyleTable().allNames(), names);
     if (names.size() == 4)
         QVERIFY(form->sheet().SheetLines().contains(names.last() + QStringLiteral(" {")));
 }
@@ -173,7 +173,7 @@ void tst_StyleList::rename()
     QTest::keyClicks(field, typed);
     QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(view->names(), names);
-    QCOMPARE(form->sheet().StyleTable().names(), names);
+    QCOMPARE(form->sheet().StyleTable().allNames(), names);
     if (error.isEmpty()) {
         QVERIFY(field->isHidden());
         QCOMPARE(f.prompts.count("inform"), 0);
@@ -368,7 +368,7 @@ void tst_StyleList::dragAndDrop()
     QApplication::sendEvent(view->viewport(), &drop);
 
     QCOMPARE(view->names(), names);
-    QCOMPARE(form->sheet().StyleTable().names(), names);
+    QCOMPARE(form->sheet().StyleTable().allNames(), names);
     const int row = to >= 0 ? to : from;
     QCOMPARE(view->currentRow(), row);
     QCOMPARE(form->sheet().CurrentStyleIndex(), row);
