@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
   libgl-dev libbenchmark-dev
-  qt6-qpa-plugins fonts-dejavu-core
+  qt6-qpa-plugins libqt6svg6 fonts-dejavu-core
   xvfb xauth
   clang libclang-rt-14-dev
   desktop-file-utils appstream file dpkg-dev
