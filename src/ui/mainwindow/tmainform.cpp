@@ -103,7 +103,8 @@ TMainForm::TMainForm(SettingsStore *settings, Prompts *prompts, const QStringLis
     : QMainWindow(parent), m_settings(settings),
       m_ownPrompts(prompts ? nullptr : std::make_unique<MessageBoxPrompts>(this)),
       m_prompts(prompts ? prompts : m_ownPrompts.get()), m_panel(std::make_unique<PanelModel>()),
-      m_sheet(new SheetController(m_prompts, settings, m_panel.get(), this)), m_actions(this)
+      m_sheet(std::make_unique<SheetController>(m_prompts, settings, m_panel.get())),
+      m_actions(this)
 {
     setObjectName(QStringLiteral("MainForm"));
     buildWidgets();
@@ -111,13 +112,8 @@ TMainForm::TMainForm(SettingsStore *settings, Prompts *prompts, const QStringLis
     FormCreate(arguments);
 }
 
-TMainForm::~TMainForm()
-{
-    // The controllers below hold the sheet's signals; they go first.
-    delete m_textEditing;
-    delete m_styleList;
-    delete m_previewBinder;
-}
+// Defined where the parts' types are complete; the members go in reverse order.
+TMainForm::~TMainForm() = default;
 
 void TMainForm::buildWidgets()
 {
@@ -157,7 +153,7 @@ void TMainForm::buildWidgets()
     PreView->setCurrentFileNameSource([this] { return m_sheet->CurrentFileName(); });
     PreView->setFloatPanelAction(m_actions.FloatPanel);
     Viewer->addTab(PreView, QStringLiteral("Браузер"));
-    PreView->Splitter1->installEventFilter(this);
+    PreView->editorSplitter()->installEventFilter(this);
     Viewer->setTabToolTip(PreviewBinder::PreView, PreView->toolTip());
 
     PanelToolStyle = new QWidget(PanelALL);
@@ -189,9 +185,9 @@ void TMainForm::buildWidgets()
 
     m_actions.buildMenus(menuBar(), PreView);
 
-    m_panelLayout = new PanelLayout({client, PanelALL, PanelToolStyle, Viewer, SplitterList,
-                                     PanelList, ZF, m_actions.FloatPanel},
-                                    this);
+    m_panelLayout = std::make_unique<PanelLayout>(
+        PanelLayout::Parts{client, PanelALL, PanelToolStyle, Viewer, SplitterList, PanelList, ZF,
+                           m_actions.FloatPanel});
 
     // Client area of 792 by 594 pixels, centred on the desktop.
     resize(792, 594 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
@@ -270,7 +266,7 @@ void TMainForm::connectCommands()
     connect(m_actions.QuitQuillmere, &QAction::triggered, this, &QWidget::close);
     connect(m_actions.BackEdit, &QAction::triggered, &s, &SheetController::BackEditExecute);
     connect(m_actions.ForeEdit, &QAction::triggered, &s, &SheetController::ForeEditExecute);
-    connect(m_actions.FloatPanel, &QAction::triggered, m_panelLayout,
+    connect(m_actions.FloatPanel, &QAction::triggered, m_panelLayout.get(),
             &PanelLayout::FloatPanelExecute);
     connect(m_actions.SendMailToAutor, &QAction::triggered, this, &Integration::MailToAuthor);
     connect(m_actions.N32, &QAction::triggered, this, &Integration::OpenAuthorSite);
@@ -282,7 +278,8 @@ void TMainForm::connectCommands()
         m_aboutBox->exec();
     });
 
-    m_styleList = new StyleListController(s, m_prompts, ListTag, RenameField, m_actions);
+    m_styleList =
+        std::make_unique<StyleListController>(s, m_prompts, ListTag, RenameField, m_actions);
     m_styleList->askSelector = [this](const QStringList &names) {
         if (!m_createSelector) {
             m_createSelector = new TCreateSelector(this);
@@ -290,21 +287,26 @@ void TMainForm::connectCommands()
         }
         return m_createSelector->askSelector(names);
     };
-    m_textEditing = new TextEditingController(
-        s, {this, CSSMemo, BtnStyleUpdate, HCSSMemo, TABPANEL, ZF, {ListTag, RenameField}},
+    m_textEditing = std::make_unique<TextEditingController>(
+        s,
+        TextEditingController::Parts{
+            this, CSSMemo, BtnStyleUpdate, HCSSMemo, TABPANEL, ZF, {ListTag, RenameField}},
         m_actions);
-    m_textEditing->addEnterKeeper(PreView->HTML);
+    m_textEditing->addEnterKeeper(PreView->htmlEdit());
 
-    m_propertyPanel = new PropertyPanel(m_panel.get(), &s, m_prompts, this);
+    // The panel's parent is the window, which its colour form opens on; the
+    // member still deletes the panel before Qt would.
+    m_propertyPanel = std::make_unique<PropertyPanel>(m_panel.get(), &s, m_prompts, this);
     QList<QWidget *> pages;
     for (int i = 0; i < TABPANEL->count(); ++i)
         pages.append(TABPANEL->widget(i));
     m_propertyPanel->install(ToolBar4, ToolBar3, ToolBar2, pages);
     m_propertyPanel->setFocusTarget(ZF);
     m_propertyPanel->setHintTargets(statusBar(), nullptr);
-    connect(m_propertyPanel, &PropertyPanel::declarationsRegenerated, m_textEditing,
+    connect(m_propertyPanel.get(), &PropertyPanel::declarationsRegenerated, m_textEditing.get(),
             &TextEditingController::showMemo);
-    m_previewBinder = new PreviewBinder(s, m_prompts, PreView, Viewer, HCssInDiskMemo);
+    m_previewBinder =
+        std::make_unique<PreviewBinder>(s, m_prompts, PreView, Viewer, HCssInDiskMemo);
     m_previewBinder->setViewerTab(PreviewBinder::PreView);
 }
 
@@ -323,9 +325,14 @@ void TMainForm::setSelectorSource(std::function<QString(const QStringList &)> so
     m_styleList->askSelector = std::move(source);
 }
 
-QWidget *TMainForm::panelPage(int index) const
+int TMainForm::viewerTab() const
 {
-    return TABPANEL->widget(index);
+    return Viewer->currentIndex();
+}
+
+int TMainForm::panelTab() const
+{
+    return TABPANEL->currentIndex();
 }
 
 int TMainForm::phtmlHeight() const
@@ -343,8 +350,9 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     // The first real layout of the browser tab squeezes whatever the editor
     // was given before; it gets its height again then.
-    if (watched == PreView->Splitter1 && event->type() == QEvent::Resize && !m_phtmlLaidOut &&
-        PreView->Splitter1->isVisible()) {
+    const QWidget *splitter = PreView->editorSplitter();
+    if (watched == splitter && event->type() == QEvent::Resize && !m_phtmlLaidOut &&
+        splitter->isVisible()) {
         m_phtmlLaidOut = true;
         PreView->setPhtmlHeight(m_phtmlHeight);
     }

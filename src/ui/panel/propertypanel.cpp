@@ -46,7 +46,8 @@ void paintSet(QWidget *widget, bool set)
 
 void paintColor(QFrame *panel, ColorValue color)
 {
-    const QColor c(int(color & 0xFF), int(color >> 8 & 0xFF), int(color >> 16 & 0xFF));
+    const Rgb rgb = RgbOf(color);
+    const QColor c(rgb.red, rgb.green, rgb.blue);
     if (panel->palette().color(QPalette::Window) == c)
         return;
     QPalette palette = panel->palette();
