@@ -20,8 +20,7 @@ fi
 build=${1:-$root/build}
 
 # Building and running: the compiler, Qt with its browser engine, the
-# platform and SVG plug-ins (the pictures are SVG), a font, and Xvfb for
-# machines without a display.
+# platform plug-ins, a font, and Xvfb for machines without a display.
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
