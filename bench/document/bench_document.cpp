@@ -5,7 +5,9 @@
 //
 // Without an argument the 1 MB sheet is generated from a mix of real-world
 // rule shapes.
+#include "../support/generated.h"
 #include "core/io/sheetfile.h"
+#include "core/session/sheetcontroller.h"
 #include "core/sheet/edithistory.h"
 #include "core/sheet/sheetreader.h"
 #include "core/sheet/sheettext.h"
@@ -13,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
@@ -145,6 +148,38 @@ void BM_EditCycle10000Styles(benchmark::State &state)
     }
 }
 BENCHMARK(BM_EditCycle10000Styles)->Unit(benchmark::kMillisecond);
+
+// One edit of a generated framework-like sheet of 1 MB or 20 MB through the
+// sheet controller: the memo goes into the table, the sheet text is brought
+// up to date, compared with the history and pushed.
+void BM_ControllerEdit(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.css"));
+    QFile f(path);
+    const QByteArray bytes = bench::bootstrapLikeSheet(state.range(0) << 20);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return state.SkipWithError("cannot write the sheet");
+    f.close();
+    SheetController sheet(nullptr, nullptr);
+    if (!sheet.LoadSheetFile(path))
+        return state.SkipWithError("cannot open the sheet");
+    int middle = sheet.StyleTable().Count() / 2;
+    while (sheet.isTextOnly(middle))
+        ++middle;
+    sheet.selectStyle(middle);
+    const QStringList memo = sheet.memoLines();
+    int k = 0;
+    for (auto _ : state) {
+        QStringList lines = memo;
+        lines.append(QStringLiteral("x-edit: %1;").arg(++k));
+        sheet.setMemoLines(lines);
+        sheet.ApplyPanelChange(true);
+    }
+    state.counters["styles"] = sheet.StyleTable().Count();
+    state.counters["lines"] = double(sheet.SheetLines().size());
+}
+BENCHMARK(BM_ControllerEdit)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 
 long residentKiB()
 {
