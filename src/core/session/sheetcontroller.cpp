@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace qm::core {
 
 namespace {
@@ -89,10 +91,20 @@ void SheetController::reportError(const QString &text)
 
 // --- the sheet ------------------------------------------------------------
 
+void SheetController::commitMemo()
+{
+    if (m_currentStyleIndex < 0 || m_currentStyleIndex >= m_table.Count())
+        return;
+    if (m_table.styles.at(m_currentStyleIndex).declarations == m_memoLines)
+        return;
+    m_table.styles[m_currentStyleIndex].declarations = m_memoLines;
+    if (m_linesCurrent && !m_dirtyStyles.contains(m_currentStyleIndex))
+        m_dirtyStyles.append(m_currentStyleIndex);
+}
+
 void SheetController::ListTagClick()
 {
-    if (m_currentStyleIndex >= 0 && m_currentStyleIndex < m_table.Count())
-        m_table.styles[m_currentStyleIndex].declarations = m_memoLines;
+    commitMemo();
 
     if (m_table.Count() == 0) {
         // Nothing to show: the memo belongs to no style.
@@ -124,12 +136,151 @@ void SheetController::ListTagClick()
 void SheetController::RebuildSheet()
 {
     ListTagClick();
-    m_sheetLines = RebuildSheetLines(m_table, &m_spans);
-    if (m_history.SheetChanged(m_sheetLines)) {
-        m_history.PushHistory(m_sheetLines, m_selectedIndex);
+    bringLinesUpToDate();
+    const EditHistory::Sheet sheet = historySheet();
+    if (m_history.SheetChanged(sheet)) {
+        m_history.PushHistory(sheet, m_selectedIndex);
+        m_changedSinceTop = QList<int>();
         emit historyStateChanged(canUndo(), canRedo());
+    } else if (!m_changedSinceTop) {
+        m_changedSinceTop = m_history.stylesDifferingFromTop(sheet);
     }
     emit sheetLinesChanged();
+}
+
+EditHistory::Sheet SheetController::historySheet() const
+{
+    return {m_sheetLines, m_spans, m_changedSinceTop ? &*m_changedSinceTop : nullptr};
+}
+
+void SheetController::tableReplaced()
+{
+    m_linesCurrent = false;
+    m_dirtyStyles.clear();
+}
+
+void SheetController::bringLinesUpToDate()
+{
+    if (!m_linesCurrent) {
+        m_sheetLines = RebuildSheetLines(m_table, &m_spans);
+        m_linesCurrent = true;
+        m_dirtyStyles.clear();
+        m_changedSinceTop.reset();
+        computeOffsets();
+        ++m_linesVersion;
+        return;
+    }
+    // A change of one style changes its own lines only: what the writer
+    // gives for a style depends on that style alone.
+    std::sort(m_dirtyStyles.begin(), m_dirtyStyles.end());
+    bool changed = false;
+    for (int style : std::as_const(m_dirtyStyles)) {
+        if (!rewriteStyle(style))
+            continue;
+        changed = true;
+        if (m_changedSinceTop) {
+            auto at = std::lower_bound(m_changedSinceTop->begin(), m_changedSinceTop->end(), style);
+            if (at == m_changedSinceTop->end() || *at != style)
+                m_changedSinceTop->insert(at, style);
+        }
+    }
+    m_dirtyStyles.clear();
+    if (changed)
+        ++m_linesVersion;
+}
+
+qsizetype SheetController::regionStart(qsizetype style) const
+{
+    return style == 0 ? 0 : m_spans.at(style - 1).closeLine + 1;
+}
+
+bool SheetController::rewriteStyle(int index)
+{
+    QStringList lines;
+    StyleSpan span = AppendStyleLines(lines, m_table.styles.at(index), index == 0);
+    const qsizetype first = regionStart(index);
+    const qsizetype oldCount = m_spans.at(index).closeLine + 1 - first;
+    if (lines.size() == oldCount &&
+        std::equal(lines.cbegin(), lines.cend(), m_sheetLines.cbegin() + first))
+        return false;
+
+    qsizetype oldChars = 0;
+    for (qsizetype i = first; i < first + oldCount; ++i)
+        oldChars += m_sheetLines.at(i).size() + 1;
+    qsizetype newChars = 0;
+    for (const QString &l : std::as_const(lines))
+        newChars += l.size() + 1;
+    const qsizetype grow = lines.size() - oldCount;
+    if (grow > 0)
+        m_sheetLines.insert(first + oldCount, grow, QString());
+    else if (grow < 0)
+        m_sheetLines.remove(first + lines.size(), -grow);
+    for (qsizetype k = 0; k < lines.size(); ++k)
+        m_sheetLines[first + k] = std::move(lines[k]);
+
+    span.openLine += int(first);
+    span.closeLine += int(first);
+    m_spans[index] = span;
+    if (grow != 0) {
+        for (qsizetype j = index + 1; j < m_spans.size(); ++j) {
+            m_spans[j].openLine += int(grow);
+            m_spans[j].closeLine += int(grow);
+        }
+    }
+    const qsizetype charsGrow = newChars - oldChars;
+    if (charsGrow != 0) {
+        for (qsizetype j = index + 1; j < m_regionOffsets.size(); ++j)
+            m_regionOffsets[j] += charsGrow;
+        m_sheetLength += charsGrow;
+    }
+    return true;
+}
+
+void SheetController::computeOffsets()
+{
+    const qsizetype styles = m_spans.size();
+    m_regionOffsets.resize(styles + 1);
+    qsizetype offset = 0;
+    qsizetype line = 0;
+    for (qsizetype i = 0; i <= styles; ++i) {
+        const qsizetype start = qMin(regionStart(i), m_sheetLines.size());
+        for (; line < start; ++line)
+            offset += m_sheetLines.at(line).size() + 1;
+        m_regionOffsets[i] = offset;
+    }
+    for (; line < m_sheetLines.size(); ++line)
+        offset += m_sheetLines.at(line).size() + 1;
+    m_sheetLength = qMax<qsizetype>(0, offset - 1);
+}
+
+qsizetype SheetController::lineOffset(qsizetype line) const
+{
+    line = qBound<qsizetype>(0, line, m_sheetLines.size());
+    // The style whose lines hold it: the first one closing at or after it.
+    const auto region =
+        std::lower_bound(m_spans.cbegin(), m_spans.cend(), line,
+                         [](const StyleSpan &span, qsizetype l) { return span.closeLine < l; });
+    const qsizetype style = region - m_spans.cbegin();
+    qsizetype offset = m_regionOffsets.value(style);
+    for (qsizetype l = qMin(regionStart(style), line); l < line; ++l)
+        offset += m_sheetLines.at(l).size() + 1;
+    return offset;
+}
+
+SheetController::TextPosition SheetController::positionAt(qsizetype offset) const
+{
+    if (m_sheetLines.isEmpty())
+        return {};
+    offset = qBound<qsizetype>(0, offset, m_sheetLength);
+    const auto after = std::upper_bound(m_regionOffsets.cbegin(), m_regionOffsets.cend(), offset);
+    const qsizetype style = qMax<qsizetype>(0, (after - m_regionOffsets.cbegin()) - 1);
+    qsizetype line = qMin(regionStart(style), m_sheetLines.size() - 1);
+    qsizetype start = m_regionOffsets.value(style);
+    while (line + 1 < m_sheetLines.size() && start + m_sheetLines.at(line).size() + 1 <= offset) {
+        start += m_sheetLines.at(line).size() + 1;
+        ++line;
+    }
+    return {line, qMin(offset - start, m_sheetLines.at(line).size())};
 }
 
 void SheetController::ApplyPanelChange(bool commit)
@@ -158,33 +309,15 @@ void SheetController::applyTypedMemo()
     RebuildSheet();
 }
 
-namespace {
-
-QList<int> lineStarts(const QStringList &lines)
-{
-    QList<int> starts;
-    starts.reserve(lines.size() + 1);
-    int offset = 0;
-    for (const QString &l : lines) {
-        starts.append(offset);
-        offset += int(l.size()) + 1;
-    }
-    starts.append(offset);
-    return starts;
-}
-
-} // namespace
-
 int SheetController::caretAfterShow(int caretOffset) const
 {
     if (m_selectedIndex < 0 || m_selectedIndex >= m_spans.size())
         return caretOffset;
-    const QList<int> starts = lineStarts(m_sheetLines);
     const StyleSpan &s = m_spans.at(m_selectedIndex);
-    const int open = starts.at(s.openLine) + s.openCol;
-    const int close = starts.at(s.closeLine) + s.closeCol;
+    const qsizetype open = lineOffset(s.openLine) + s.openCol;
+    const qsizetype close = lineOffset(s.closeLine) + s.closeCol;
     if (caretOffset <= open || caretOffset > close + 1)
-        return close + 1;
+        return int(close + 1);
     return caretOffset;
 }
 
@@ -192,28 +325,20 @@ int SheetController::styleAtOffset(int offset) const
 {
     if (m_spans.isEmpty())
         return -1;
-    const QList<int> starts = lineStarts(m_sheetLines);
     // The style whose selector line starts last at or before the offset; a
     // caret above the first selector belongs to the first style.
-    int lo = 0;
-    int hi = int(m_spans.size()) - 1;
-    int found = 0;
-    while (lo <= hi) {
-        const int mid = (lo + hi) / 2;
-        if (starts.at(m_spans.at(mid).openLine) <= offset) {
-            found = mid;
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-        }
-    }
-    return found;
+    const qsizetype line = positionAt(offset).line;
+    const auto after =
+        std::upper_bound(m_spans.cbegin(), m_spans.cend(), line,
+                         [](qsizetype l, const StyleSpan &span) { return l < span.openLine; });
+    return int(qMax<qsizetype>(0, (after - m_spans.cbegin()) - 1));
 }
 
 void SheetController::replaceTable(const HMassiv &table, int selectedIndex, int currentIndex,
                                    SheetMark mark)
 {
     m_table = table;
+    tableReplaced();
     m_selectedIndex = selectedIndex;
     m_currentStyleIndex = currentIndex < m_table.Count() ? currentIndex : -1;
     emitList();
@@ -231,7 +356,8 @@ QString SheetController::dialogDir() const
 void SheetController::ensureFirstSnapshot()
 {
     if (m_history.Top() == 0) {
-        m_history.PushHistory(m_sheetLines, m_selectedIndex);
+        m_history.PushHistory(historySheet(), m_selectedIndex);
+        m_changedSinceTop = QList<int>();
     }
     emit historyStateChanged(canUndo(), canRedo());
 }
@@ -239,8 +365,12 @@ void SheetController::ensureFirstSnapshot()
 void SheetController::NewSheet()
 {
     m_sheetLines.clear();
+    m_spans.clear();
+    computeOffsets();
+    ++m_linesVersion;
     m_table = HMassiv();
     m_table.styles.append(StyleEntry{QStringLiteral("Body"), {}, {}, false});
+    tableReplaced();
     m_selectedIndex = 0;
     m_currentStyleIndex = 0;
     m_memoLines.clear();
@@ -256,6 +386,7 @@ void SheetController::NewSheet()
     m_homePageAddress = QStringLiteral("about:blank");
     // A new sheet starts from an emptied history.
     m_history.reset();
+    m_changedSinceTop.reset();
     RebuildSheet();
     ensureFirstSnapshot();
     m_savedLines = m_sheetLines;
@@ -411,7 +542,10 @@ bool SheetController::LoadSheetFile(const QString &path)
     m_sheetLines.clear();
     m_memoLines.clear();
     m_table = LoadSheetIntoTable(text);
+    tableReplaced();
     m_spans.clear();
+    computeOffsets();
+    ++m_linesVersion;
     m_currentFileName = fullPath;
     m_format = text.format;
     m_savedBytes = read.bytes;
@@ -423,6 +557,7 @@ bool SheetController::LoadSheetFile(const QString &path)
     m_sheetModified = false;
     emit basePageRequested();
     m_history.reset();
+    m_changedSinceTop.reset();
     RebuildSheet();
     ensureFirstSnapshot();
     m_savedLines = m_sheetLines;
@@ -545,8 +680,7 @@ void SheetController::OpenLastFileCSS(const QStringList &arguments)
 
 bool SheetController::writeWorkingCopy()
 {
-    if (m_currentStyleIndex >= 0 && m_currentStyleIndex < m_table.Count())
-        m_table.styles[m_currentStyleIndex].declarations = m_memoLines;
+    commitMemo();
     RebuildSheet();
     if (m_currentFileName.isEmpty() || !QFileInfo::exists(m_currentFileName))
         return true;
@@ -592,6 +726,7 @@ bool SheetController::SaveHomePage(const QString &address)
         style.name = QStringLiteral("LINK_HTML");
         style.declarations = {QStringLiteral("LINK_HTML=") + address + u';'};
         m_table.styles.prepend(style);
+        tableReplaced();
         m_selectedIndex = 0;
         m_currentStyleIndex = -1;
         emitList();
@@ -614,6 +749,10 @@ void SheetController::loadSnapshot(const EditHistory::Entry &entry)
 {
     m_sheetLines = entry.lines;
     m_table = LoadSheetIntoTable(m_sheetLines, &m_spans);
+    // The snapshot's text stands until the next rebuild writes the table.
+    tableReplaced();
+    computeOffsets();
+    ++m_linesVersion;
     m_selectedIndex = entry.selectedIndex < m_table.Count() ? entry.selectedIndex : 0;
     if (m_table.Count() == 0)
         m_selectedIndex = -1;

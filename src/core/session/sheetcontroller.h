@@ -6,6 +6,7 @@
 #include "core/sheet/edithistory.h"
 #include "core/sheet/sheettext.h"
 
+#include <optional>
 #include <QObject>
 
 namespace qm::core {
@@ -40,6 +41,20 @@ public:
     const QStringList &SheetLines() const { return m_sheetLines; }
     // Where each style stands in SheetLines.
     const QList<StyleSpan> &styleSpans() const { return m_spans; }
+    // SheetLines as one text, a line break counted as one character: the
+    // offset of a line's first character, the line and column of an offset
+    // (clamped to the text) and the text's length. Each costs what a style
+    // holds, not what the sheet does.
+    qsizetype lineOffset(qsizetype line) const;
+    struct TextPosition
+    {
+        qsizetype line = 0;
+        qsizetype column = 0;
+    };
+    TextPosition positionAt(qsizetype offset) const;
+    qsizetype sheetLength() const { return m_sheetLength; }
+    // Grows whenever SheetLines changes.
+    quint64 sheetLinesVersion() const { return m_linesVersion; }
     int CurrentStyleIndex() const { return m_currentStyleIndex; }
     QString CurrentFileName() const { return m_currentFileName; }
     bool SheetModified() const { return m_sheetModified; }
@@ -151,6 +166,19 @@ private:
     bool putBackSavedState();
     void ensureFirstSnapshot();
     void loadSnapshot(const EditHistory::Entry &entry);
+    // Moves the memo into the current style; a change marks its lines to be
+    // written again.
+    void commitMemo();
+    // The sheet text for a table replaced as a whole: the next rebuild
+    // writes every style.
+    void tableReplaced();
+    // Brings SheetLines up to the table: every style after tableReplaced,
+    // else the styles whose lines changed.
+    void bringLinesUpToDate();
+    bool rewriteStyle(int index);
+    qsizetype regionStart(qsizetype style) const;
+    void computeOffsets();
+    EditHistory::Sheet historySheet() const;
     QString dialogDir() const;
     QStringList committedMemo() const;
 
@@ -162,6 +190,19 @@ private:
     HMassiv m_table;
     QStringList m_sheetLines;
     QList<StyleSpan> m_spans;
+    // A style's lines run from the line after the "}" of the style before it
+    // to its own "}"; the offset of each style's first line, and one more for
+    // the lines after the last style.
+    QList<qsizetype> m_regionOffsets;
+    qsizetype m_sheetLength = 0;
+    quint64 m_linesVersion = 0;
+    // SheetLines follows the table except for the styles listed (false: the
+    // table was replaced and no style's lines can be trusted).
+    bool m_linesCurrent = false;
+    QList<int> m_dirtyStyles;
+    // The styles whose lines may differ from the history's snapshot at Top,
+    // in increasing order (none known: the whole sheet is compared).
+    std::optional<QList<int>> m_changedSinceTop;
     int m_currentStyleIndex = -1;
     QString m_currentFileName;
     bool m_sheetModified = false;

@@ -4,7 +4,7 @@
 #include <QHash>
 #include <QSet>
 
-#include <cstring>
+#include <algorithm>
 
 namespace qm::core {
 
@@ -68,6 +68,157 @@ char16_t *bufferOf(QString &s)
     return reinterpret_cast<char16_t *>(s.data());
 }
 
+// One line's share of the comparison text: lines are cleaned on their own,
+// since nothing of the cleaning reaches over a line break.
+void normaliseLine(const QString &line, QString &out, QString &scratch)
+{
+    QStringView text = line;
+    if (line.contains(UnsupportedMarker.back())) {
+        scratch.clear();
+        appendWithoutMarker(scratch, line);
+        text = scratch;
+    }
+    out.resize(text.size());
+    Squeezer squeezer(bufferOf(out));
+    squeezer.add(text);
+    out.truncate(squeezer.size());
+}
+
+// Lines, one after the other, from a range of a list or from a range of
+// snapshot pieces.
+class LineWalk
+{
+public:
+    LineWalk(const QStringList &lines, qsizetype from, qsizetype to)
+        : m_pieces(nullptr), m_lines(&lines), m_line(from), m_end(to)
+    {
+    }
+    LineWalk(const QList<const QStringList *> &pieces) : m_pieces(&pieces) { nextPiece(); }
+
+    const QString *next()
+    {
+        while (m_lines && m_line == m_end)
+            nextPiece();
+        return m_lines ? &m_lines->at(m_line++) : nullptr;
+    }
+
+private:
+    void nextPiece()
+    {
+        if (!m_pieces || m_piece == m_pieces->size()) {
+            m_lines = nullptr;
+            return;
+        }
+        m_lines = m_pieces->at(m_piece++);
+        m_line = 0;
+        m_end = m_lines->size();
+    }
+
+    const QList<const QStringList *> *m_pieces;
+    qsizetype m_piece = 0;
+    const QStringList *m_lines = nullptr;
+    qsizetype m_line = 0;
+    qsizetype m_end = 0;
+};
+
+// Whether two runs of lines have the same comparison text, without building
+// either text whole.
+bool normalisedEqual(LineWalk a, LineWalk b)
+{
+    QString bufA, bufB, scratch;
+    qsizetype posA = 0, posB = 0;
+    // Brings the next text that is not empty into the buffer; false at the end.
+    auto refill = [&scratch](LineWalk &walk, QString &buf, qsizetype &pos) {
+        while (pos == buf.size()) {
+            const QString *line = walk.next();
+            if (!line)
+                return false;
+            normaliseLine(*line, buf, scratch);
+            pos = 0;
+        }
+        return true;
+    };
+    for (;;) {
+        if (posA == bufA.size() && posB == bufB.size()) {
+            // Both at a line's start: lines that share their text clean up
+            // alike and need no look.
+            const QString *la = a.next();
+            const QString *lb = b.next();
+            while (la && lb && la->constData() == lb->constData() && la->size() == lb->size()) {
+                la = a.next();
+                lb = b.next();
+            }
+            if (la) {
+                normaliseLine(*la, bufA, scratch);
+                posA = 0;
+            }
+            if (lb) {
+                normaliseLine(*lb, bufB, scratch);
+                posB = 0;
+            }
+        }
+        const bool moreA = refill(a, bufA, posA);
+        const bool moreB = refill(b, bufB, posB);
+        if (!moreA || !moreB)
+            return moreA == moreB;
+        const qsizetype n = std::min(bufA.size() - posA, bufB.size() - posB);
+        if (QStringView(bufA).mid(posA, n) != QStringView(bufB).mid(posB, n))
+            return false;
+        posA += n;
+        posB += n;
+    }
+}
+
+// Where the pieces of a sheet with these brace positions begin and end.
+class PieceCut
+{
+public:
+    PieceCut(const QStringList &lines, const QList<StyleSpan> &spans, int stylesPerPiece)
+        : m_lines(lines), m_spans(spans), m_per(stylesPerPiece)
+    {
+    }
+    qsizetype count() const { return m_spans.isEmpty() ? 1 : (m_spans.size() + m_per - 1) / m_per; }
+    qsizetype start(qsizetype k) const
+    {
+        return k == 0 ? 0 : m_spans.at(k * m_per - 1).closeLine + 1;
+    }
+    qsizetype end(qsizetype k) const
+    {
+        if (k + 1 >= count())
+            return m_lines.size();
+        return m_spans.at((k + 1) * m_per - 1).closeLine + 1;
+    }
+    QStringList piece(qsizetype k) const { return m_lines.mid(start(k), end(k) - start(k)); }
+
+private:
+    const QStringList &m_lines;
+    const QList<StyleSpan> &m_spans;
+    int m_per;
+};
+
+// A style ends at each line "}": how bare lines are cut.
+QList<StyleSpan> closingLines(const QStringList &lines)
+{
+    QList<StyleSpan> spans;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).size() == 1 && lines.at(i).at(0) == u'}') {
+            StyleSpan s;
+            s.closeLine = int(i);
+            s.openLine = int(i);
+            spans.append(s);
+        }
+    }
+    return spans;
+}
+
+size_t pieceHash(const QStringList &piece)
+{
+    size_t h = piece.size();
+    for (const QString &l : piece)
+        h = h * 31 + qHash(l);
+    return h;
+}
+
 } // namespace
 
 QString NormaliseSheetText(const QString &text)
@@ -115,6 +266,16 @@ QString NormaliseSheetLines(const QStringList &lines)
     return out;
 }
 
+qsizetype EditHistory::Snapshot::pieceCount() const
+{
+    return styleCount == 0 ? 1 : (styleCount + StylesPerPiece - 1) / StylesPerPiece;
+}
+
+const EditHistory::Piece &EditHistory::Snapshot::piece(qsizetype k) const
+{
+    return pages.at(k / PiecesPerPage).at(k % PiecesPerPage);
+}
+
 EditHistory::EditHistory()
 {
     reset();
@@ -127,110 +288,167 @@ void EditHistory::reset()
     m_redoCount = 0;
 }
 
-EditHistory::Snapshot EditHistory::makeSnapshot(const QStringList &lines, int selectedIndex) const
-{
-    // Chunks the neighbouring snapshots hold already are shared, not copied.
-    QHash<size_t, QString> known;
-    for (int slot : {m_top, m_top + 1}) {
-        if (slot < 0 || slot >= m_slots.size())
-            continue;
-        const Snapshot &n = m_slots.at(slot);
-        for (qsizetype i = 0; i < n.chunks.size(); ++i)
-            known.insert(n.chunkHashes.at(i), n.chunks.at(i));
-    }
-
-    Snapshot s;
-    s.selectedIndex = selectedIndex;
-    s.empty = false;
-    qsizetype first = 0;
-    qsizetype chars = 0;
-    auto flush = [&](qsizetype end) {
-        if (end == first)
-            return;
-        QString chunk(chars, Qt::Uninitialized);
-        char16_t *d = reinterpret_cast<char16_t *>(chunk.data());
-        for (qsizetype i = first; i < end; ++i) {
-            const QString &l = lines.at(i);
-            memcpy(d, l.utf16(), size_t(l.size()) * 2);
-            d += l.size();
-            *d++ = u'\n';
-        }
-        const size_t h = qHash(chunk);
-        auto it = known.constFind(h);
-        s.chunks.append(it != known.cend() && *it == chunk ? *it : chunk);
-        s.chunkHashes.append(h);
-        first = end;
-        chars = 0;
-    };
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &l = lines.at(i);
-        chars += l.size() + 1;
-        // Cut after the closing line of a style when the line before it says
-        // so: the places depend on the content only, so an edit moves none
-        // but its own.
-        const bool closing = l.size() == 1 && l.at(0) == u'}';
-        if ((closing && chars >= 512 && i > 0 && qHash(lines.at(i - 1)) % 4 == 0) || chars >= 16384)
-            flush(i + 1);
-    }
-    flush(lines.size());
-    if (m_lastCompared.constData() == lines.constData() && m_lastCompared.size() == lines.size()) {
-        s.normalised = m_lastNormalised;
-    } else {
-        s.normalised = NormaliseSheetLines(lines);
-    }
-    s.normalisedHash = qHash(s.normalised);
-    return s;
-}
-
-QStringList EditHistory::linesOf(const Snapshot &s)
-{
-    QStringList out;
-    for (const QString &c : s.chunks) {
-        qsizetype start = 0;
-        while (start < c.size()) {
-            const qsizetype end = c.indexOf(u'\n', start);
-            out.append(c.mid(start, end - start));
-            start = end + 1;
-        }
-    }
-    return out;
-}
-
-bool EditHistory::equalsSlot(const QString &normalised, size_t hash, int slot) const
+bool EditHistory::equalsSlot(const Sheet &sheet, int slot) const
 {
     if (slot < 0 || slot >= m_slots.size())
         return false;
     const Snapshot &s = m_slots.at(slot);
+    const PieceCut cut(sheet.lines, sheet.spans, StylesPerPiece);
+    QList<const QStringList *> stored;
     if (s.empty)
-        return normalised.isEmpty();
-    if (s.normalisedHash != hash)
-        return false;
-    if (!s.normalised.isNull())
-        return s.normalised == normalised;
-    return NormaliseSheetLines(linesOf(s)) == normalised;
+        return normalisedEqual(LineWalk(sheet.lines, 0, sheet.lines.size()), LineWalk(stored));
+
+    // The pieces that can differ: the ones the sheet changed since Top, and
+    // those in which Top and this snapshot do not share their lines.
+    qsizetype first = cut.count();
+    qsizetype last = -1;
+    bool whole = !sheet.changedStyles || s.styleCount != sheet.spans.size();
+    if (!whole) {
+        for (int style : *sheet.changedStyles) {
+            const qsizetype k = qMin<qsizetype>(style / StylesPerPiece, cut.count() - 1);
+            first = qMin(first, k);
+            last = qMax(last, k);
+        }
+        if (slot != m_top) {
+            const Snapshot &top = m_slots.at(m_top);
+            if (top.empty || top.styleCount != s.styleCount) {
+                whole = true;
+            } else {
+                for (qsizetype p = 0; p < s.pages.size(); ++p) {
+                    if (s.pages.at(p).constData() == top.pages.at(p).constData())
+                        continue;
+                    for (qsizetype i = 0; i < s.pages.at(p).size(); ++i) {
+                        const qsizetype k = p * PiecesPerPage + i;
+                        if (s.piece(k).constData() != top.piece(k).constData()) {
+                            first = qMin(first, k);
+                            last = qMax(last, k);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    if (whole) {
+        first = 0;
+        last = cut.count() - 1;
+        if (s.pieceCount() - 1 > last)
+            last = s.pieceCount() - 1;
+    }
+    if (last < first)
+        return true;
+    for (qsizetype k = first; k <= last && k < s.pieceCount(); ++k)
+        stored.append(&s.piece(k));
+    const qsizetype from = first < cut.count() ? cut.start(first) : sheet.lines.size();
+    const qsizetype to = last < cut.count() ? cut.end(last) : sheet.lines.size();
+    return normalisedEqual(LineWalk(sheet.lines, from, to), LineWalk(stored));
 }
 
-bool EditHistory::SheetChanged(const QStringList &sheetLines) const
+bool EditHistory::SheetChanged(const Sheet &sheet) const
 {
-    const QString n = NormaliseSheetLines(sheetLines);
-    const size_t h = qHash(n);
-    // PushHistory usually follows with the same lines: keep the work.
-    m_lastCompared = sheetLines;
-    m_lastNormalised = n;
-    if (equalsSlot(n, h, m_top))
+    if (equalsSlot(sheet, m_top))
         return false;
     // The next snapshot counts only while it can still be reached by redo:
     // a stale one would swallow a real change.
-    if (m_redoCount > 0 && equalsSlot(n, h, m_top + 1))
+    if (m_redoCount > 0 && equalsSlot(sheet, m_top + 1))
         return false;
     return true;
 }
 
-void EditHistory::PushHistory(const QStringList &sheetLines, int selectedIndex)
+bool EditHistory::SheetChanged(const QStringList &sheetLines) const
 {
-    Snapshot s = makeSnapshot(sheetLines, selectedIndex);
-    // Only the snapshot at Top keeps its normalised text.
-    m_slots[m_top].normalised = QString();
+    const QList<StyleSpan> spans = closingLines(sheetLines);
+    return SheetChanged(Sheet{sheetLines, spans});
+}
+
+std::optional<QList<int>> EditHistory::stylesDifferingFromTop(const Sheet &sheet) const
+{
+    const Snapshot &top = m_slots.at(m_top);
+    const qsizetype n = sheet.spans.size();
+    if (top.empty || top.styleCount != n || n == 0)
+        return std::nullopt;
+    const PieceCut cut(sheet.lines, sheet.spans, StylesPerPiece);
+    QList<int> styles;
+    for (qsizetype k = 0; k < cut.count(); ++k) {
+        const Piece &stored = top.piece(k);
+        const qsizetype from = cut.start(k);
+        bool same = stored.size() == cut.end(k) - from;
+        for (qsizetype i = 0; same && i < stored.size(); ++i)
+            same = stored.at(i) == sheet.lines.at(from + i);
+        if (!same) {
+            for (qsizetype st = k * StylesPerPiece; st < qMin(n, (k + 1) * StylesPerPiece); ++st)
+                styles.append(int(st));
+        }
+    }
+    return styles;
+}
+
+EditHistory::Snapshot EditHistory::makeSnapshot(const Sheet &sheet, int selectedIndex) const
+{
+    const PieceCut cut(sheet.lines, sheet.spans, StylesPerPiece);
+    const Snapshot &top = m_slots.at(m_top);
+    Snapshot s;
+    s.selectedIndex = selectedIndex;
+    s.empty = false;
+    s.styleCount = sheet.spans.size();
+
+    if (sheet.changedStyles && !top.empty && top.styleCount == s.styleCount) {
+        // Top's pages, with the changed pieces taken from the sheet.
+        s.pages = top.pages;
+        qsizetype done = -1;
+        for (int style : *sheet.changedStyles) {
+            const qsizetype k = qMin<qsizetype>(style / StylesPerPiece, cut.count() - 1);
+            if (k == done)
+                continue;
+            s.pages[k / PiecesPerPage][k % PiecesPerPage] = cut.piece(k);
+            done = k;
+        }
+        return s;
+    }
+
+    // Pieces the neighbouring snapshots hold already are shared, not stored
+    // again.
+    QHash<size_t, const Piece *> known;
+    for (int slot : {m_top, m_top + 1}) {
+        if (slot < 0 || slot >= m_slots.size() || m_slots.at(slot).empty)
+            continue;
+        const Snapshot &n = m_slots.at(slot);
+        for (qsizetype k = 0; k < n.pieceCount(); ++k)
+            known.insert(pieceHash(n.piece(k)), &n.piece(k));
+    }
+    const qsizetype count = cut.count();
+    s.pages.reserve((count + PiecesPerPage - 1) / PiecesPerPage);
+    for (qsizetype k = 0; k < count; ++k) {
+        if (k % PiecesPerPage == 0) {
+            s.pages.append(Page());
+            s.pages.last().reserve(qMin<qsizetype>(PiecesPerPage, count - k));
+        }
+        Piece piece = cut.piece(k);
+        if (!known.isEmpty()) {
+            const auto it = known.constFind(pieceHash(piece));
+            if (it != known.cend() && **it == piece)
+                piece = **it;
+        }
+        s.pages.last().append(piece);
+    }
+    // A page all of whose pieces Top shares is Top's page.
+    if (!top.empty) {
+        for (qsizetype p = 0; p < s.pages.size() && p < top.pages.size(); ++p) {
+            const Page &mine = s.pages.at(p);
+            const Page &theirs = top.pages.at(p);
+            bool same = mine.size() == theirs.size();
+            for (qsizetype i = 0; same && i < mine.size(); ++i)
+                same = mine.at(i).constData() == theirs.at(i).constData() &&
+                       mine.at(i).size() == theirs.at(i).size();
+            if (same)
+                s.pages[p] = theirs;
+        }
+    }
+    return s;
+}
+
+void EditHistory::PushHistory(const Sheet &sheet, int selectedIndex)
+{
+    Snapshot s = makeSnapshot(sheet, selectedIndex);
     if (m_top >= Capacity) {
         m_slots.removeFirst();
         m_slots.insert(Capacity, Snapshot());
@@ -240,8 +458,26 @@ void EditHistory::PushHistory(const QStringList &sheetLines, int selectedIndex)
     }
     m_slots[m_top] = std::move(s);
     m_redoCount = 0;
-    m_lastCompared.clear();
-    m_lastNormalised.clear();
+}
+
+void EditHistory::PushHistory(const QStringList &sheetLines, int selectedIndex)
+{
+    const QList<StyleSpan> spans = closingLines(sheetLines);
+    PushHistory(Sheet{sheetLines, spans}, selectedIndex);
+}
+
+QStringList EditHistory::linesOf(const Snapshot &s)
+{
+    qsizetype total = 0;
+    for (const Page &page : s.pages)
+        for (const Piece &piece : page)
+            total += piece.size();
+    QStringList out;
+    out.reserve(total);
+    for (const Page &page : s.pages)
+        for (const Piece &piece : page)
+            out.append(piece);
+    return out;
 }
 
 EditHistory::Entry EditHistory::snapshot(int slot) const
@@ -252,11 +488,8 @@ EditHistory::Entry EditHistory::snapshot(int slot) const
 
 EditHistory::Entry EditHistory::moveTo(int slot)
 {
-    m_slots[m_top].normalised = QString();
     m_top = slot;
-    Entry e = snapshot(m_top);
-    m_slots[m_top].normalised = NormaliseSheetLines(e.lines);
-    return e;
+    return snapshot(m_top);
 }
 
 EditHistory::Entry EditHistory::undo()
@@ -275,14 +508,26 @@ EditHistory::Entry EditHistory::redo()
 
 qint64 EditHistory::storedBytes() const
 {
-    QSet<const QChar *> seen;
+    QSet<const void *> seen;
     qint64 bytes = 0;
     for (const Snapshot &s : m_slots) {
-        bytes += s.chunks.size() * qint64(sizeof(QString)) + s.normalised.size() * 2;
-        for (const QString &c : s.chunks) {
-            if (!seen.contains(c.constData())) {
-                seen.insert(c.constData());
-                bytes += c.size() * 2;
+        bytes += s.pages.size() * qint64(sizeof(Page));
+        for (const Page &page : s.pages) {
+            if (!page.isEmpty() && !seen.contains(page.constData())) {
+                seen.insert(page.constData());
+                bytes += page.size() * qint64(sizeof(Piece));
+                for (const Piece &piece : page) {
+                    if (piece.isEmpty() || seen.contains(piece.constData()))
+                        continue;
+                    seen.insert(piece.constData());
+                    bytes += piece.size() * qint64(sizeof(QString));
+                    for (const QString &line : piece) {
+                        if (!line.isEmpty() && !seen.contains(line.constData())) {
+                            seen.insert(line.constData());
+                            bytes += line.size() * 2;
+                        }
+                    }
+                }
             }
         }
     }

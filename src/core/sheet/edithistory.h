@@ -1,4 +1,7 @@
 #pragma once
+#include "core/sheet/sheettext.h"
+
+#include <optional>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,9 +18,10 @@ QString NormaliseSheetLines(const QStringList &lines);
 // Whole-sheet undo and redo: up to 1000 snapshots, each with the style that
 // was selected when it was stored.
 //
-// Snapshots are stored as chunks of lines cut at content-defined places, and
-// a chunk equal to one of the neighbouring snapshot's is shared, so a
-// thousand small edits of a large sheet cost little more than one copy.
+// A snapshot keeps the sheet's lines (shared with the sheet, not copied) cut
+// into pieces of a few styles each; a piece the snapshot before holds
+// unchanged is shared with it, so a thousand small edits of a large sheet
+// cost little more than one sheet.
 class EditHistory
 {
 public:
@@ -29,6 +33,20 @@ public:
         int selectedIndex = -1;
     };
 
+    // A sheet as the sheet controller holds it: its lines and where each
+    // style's braces stand in them. A style's lines run from the line after
+    // the "}" of the style before it to its own "}"; the lines after the last
+    // style go with it. When `changedStyles` is given (in increasing order),
+    // the sheet has as many styles as the snapshot at Top and every other
+    // style's lines are the ones stored there: only those styles are compared
+    // and stored.
+    struct Sheet
+    {
+        const QStringList &lines;
+        const QList<StyleSpan> &spans;
+        const QList<int> *changedStyles = nullptr;
+    };
+
     EditHistory();
 
     // An emptied history: no snapshot, nothing to undo or redo.
@@ -36,8 +54,15 @@ public:
 
     // True when the sheet differs in substance from the snapshot at Top and,
     // while redo is possible, from the next one.
+    bool SheetChanged(const Sheet &sheet) const;
+    void PushHistory(const Sheet &sheet, int selectedIndex);
+    // The same for bare lines: a style ends at each line "}".
     bool SheetChanged(const QStringList &sheetLines) const;
     void PushHistory(const QStringList &sheetLines, int selectedIndex);
+
+    // The styles whose lines differ from the snapshot at Top, when it holds
+    // as many styles; nothing when it does not (or holds no sheet).
+    std::optional<QList<int>> stylesDifferingFromTop(const Sheet &sheet) const;
 
     bool canUndo() const { return m_top > 1; }
     bool canRedo() const { return m_redoCount > 0; }
@@ -49,31 +74,37 @@ public:
     int RedoCount() const { return m_redoCount; }
     Entry snapshot(int slot) const;
 
-    // Bytes held by the stored chunks, each shared chunk counted once.
+    // Bytes held by the stored snapshots: their lists, and the text of each
+    // line counted once however many snapshots share it.
     qint64 storedBytes() const;
 
 private:
+    // Styles per piece, pieces per page: a push copies the list of pages,
+    // one page and the pieces it changes.
+    static constexpr int StylesPerPiece = 16;
+    static constexpr int PiecesPerPage = 64;
+    using Piece = QStringList;
+    using Page = QList<Piece>;
+
     struct Snapshot
     {
-        QList<QString> chunks; // lines, each followed by '\n'
-        QList<size_t> chunkHashes;
+        QList<Page> pages;
+        qsizetype styleCount = 0;
         int selectedIndex = -1;
-        QString normalised; // kept only for the snapshot at Top (cache)
-        size_t normalisedHash = 0;
         bool empty = true;
+
+        qsizetype pieceCount() const;
+        const Piece &piece(qsizetype k) const;
     };
 
-    Snapshot makeSnapshot(const QStringList &lines, int selectedIndex) const;
-    bool equalsSlot(const QString &normalised, size_t hash, int slot) const;
+    bool equalsSlot(const Sheet &sheet, int slot) const;
+    Snapshot makeSnapshot(const Sheet &sheet, int selectedIndex) const;
     static QStringList linesOf(const Snapshot &s);
     Entry moveTo(int slot);
 
     QList<Snapshot> m_slots; // Capacity + 2 slots
     int m_top = 0;
     int m_redoCount = 0;
-    // The lines SheetChanged saw last and their normalised text.
-    mutable QStringList m_lastCompared;
-    mutable QString m_lastNormalised;
 };
 
 } // namespace qm::core

@@ -112,6 +112,53 @@ QString stripSemicolonBlank(const QString &line)
 
 } // namespace
 
+namespace {
+
+// Appends a line unless it is a marker line; every line but the sheet's
+// first loses its leading "; " prefixes.
+bool addLine(QStringList &out, const QString &line, bool sheetStart)
+{
+    if (isMarkerLine(line))
+        return false;
+    out.append(sheetStart ? line : stripSemicolonBlank(line));
+    return true;
+}
+
+} // namespace
+
+StyleSpan AppendStyleLines(QStringList &out, const StyleEntry &s, bool sheetStart)
+{
+    const qsizetype start = out.size();
+    // Only the sheet's very first line keeps its "; ".
+    auto add = [&](const QString &line) {
+        return addLine(out, line, sheetStart && out.size() == start);
+    };
+    for (const QString &l : s.leading)
+        add(l);
+    StyleSpan span;
+    // A quote the selector leaves open would hide the brace after it.
+    if (quoteOpenAfter(s.name)) {
+        add(s.name);
+        out.append(QStringLiteral("{"));
+    } else {
+        add(s.name + QStringLiteral(" {"));
+    }
+    span.openLine = int(out.size()) - 1;
+    span.openCol = int(out.last().size()) - 1;
+    BodyScan open;
+    for (const QString &l : s.declarations)
+        if (add(l))
+            open.scan(out.last());
+    if (open.inComment)
+        out.append(QStringLiteral("*/"));
+    for (int k = 0; k < open.depth; ++k)
+        out.append(QStringLiteral("}"));
+    span.closeLine = int(out.size());
+    span.closeCol = 0;
+    out.append(QStringLiteral("}"));
+    return span;
+}
+
 QStringList RebuildSheetLines(const HMassiv &table, QList<StyleSpan> *spans)
 {
     QStringList out;
@@ -123,43 +170,13 @@ QStringList RebuildSheetLines(const HMassiv &table, QList<StyleSpan> *spans)
         spans->clear();
         spans->reserve(table.styles.size());
     }
-
-    auto add = [&out](const QString &line) {
-        if (isMarkerLine(line))
-            return false;
-        out.append(out.isEmpty() ? line : stripSemicolonBlank(line));
-        return true;
-    };
-
     for (const StyleEntry &s : table.styles) {
-        for (const QString &l : s.leading)
-            add(l);
-        StyleSpan span;
-        // A quote the selector leaves open would hide the brace after it.
-        if (quoteOpenAfter(s.name)) {
-            add(s.name);
-            out.append(QStringLiteral("{"));
-        } else {
-            add(s.name + QStringLiteral(" {"));
-        }
-        span.openLine = int(out.size()) - 1;
-        span.openCol = int(out.last().size()) - 1;
-        BodyScan open;
-        for (const QString &l : s.declarations)
-            if (add(l))
-                open.scan(out.last());
-        if (open.inComment)
-            out.append(QStringLiteral("*/"));
-        for (int k = 0; k < open.depth; ++k)
-            out.append(QStringLiteral("}"));
-        span.closeLine = int(out.size());
-        span.closeCol = 0;
-        out.append(QStringLiteral("}"));
+        const StyleSpan span = AppendStyleLines(out, s, out.isEmpty());
         if (spans)
             spans->append(span);
     }
     for (const QString &l : table.trailing)
-        add(l);
+        addLine(out, l, out.isEmpty());
     return out;
 }
 

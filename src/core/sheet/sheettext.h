@@ -94,6 +94,12 @@ struct BodyScan
 // prefixes. When spans is given it receives each style's line range.
 QStringList RebuildSheetLines(const HMassiv &table, QList<StyleSpan> *spans = nullptr);
 
+// Appends the lines RebuildSheetLines writes for one style: what it writes
+// for a style depends on that style alone and on whether any line of the
+// sheet comes before it (`sheetStart` when none does). Returns the style's
+// brace positions, lines counted in `out`.
+StyleSpan AppendStyleLines(QStringList &out, const StyleEntry &style, bool sheetStart);
+
 // Joins lines the way the history and the files see a sheet: each line
 // followed by CR LF.
 QString joinCrLf(const QStringList &lines);
