@@ -11,6 +11,7 @@
 #include "core/session/sheetcontroller.h"
 #include "support/scriptedprompts.h"
 #include "ui/mainwindow/previewbinder.h"
+#include "ui/mainwindow/sheetview.h"
 #include "ui/mainwindow/tmainform.h"
 
 #include <benchmark/benchmark.h>
@@ -80,7 +81,7 @@ void BM_PanelChange(benchmark::State &state)
     for (auto _ : state)
         g_window->panelChange();
     if (state.range(0) == PreviewBinder::CSSView &&
-        g_window->form->findChild<QPlainTextEdit *>(QStringLiteral("HCSSMemo"))->toPlainText() !=
+        g_window->form->findChild<SheetView *>(QStringLiteral("HCSSMemo"))->toPlainText() !=
             g_window->form->sheet().SheetLines().join(u'\n'))
         state.SkipWithError("the sheet view did not follow");
 }

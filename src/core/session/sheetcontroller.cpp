@@ -389,12 +389,12 @@ void SheetController::NewSheet()
     m_changedSinceTop.reset();
     RebuildSheet();
     ensureFirstSnapshot();
-    m_savedLines = m_sheetLines;
+    m_saved = m_history.piecesOf(historySheet());
 }
 
 bool SheetController::hasUnsavedChanges() const
 {
-    return m_sheetModified || m_sheetLines != m_savedLines;
+    return m_sheetModified || !m_saved.sameLines(m_sheetLines);
 }
 
 // Puts the last opened or saved state back in place of the working copy,
@@ -523,7 +523,7 @@ bool SheetController::LoadSheetFile(const QString &path)
         reportError(read.error);
         return false;
     }
-    const DecodedText text = decodeSheetBytes(read.bytes);
+    DecodedText text = decodeSheetBytes(read.bytes);
     if (!text.ok) {
         reportError(QStringLiteral("Файл %1 не открыт.\n%2")
                         .arg(QDir::toNativeSeparators(path), text.error));
@@ -548,6 +548,9 @@ bool SheetController::LoadSheetFile(const QString &path)
     ++m_linesVersion;
     m_currentFileName = fullPath;
     m_format = text.format;
+    // The table holds its own copies of the lines: the decoded text goes
+    // before the sheet's lines and the first snapshot are made.
+    text = DecodedText();
     m_savedBytes = read.bytes;
     m_selectedIndex = m_table.Count() > 0 ? 0 : -1;
     m_currentStyleIndex = -1;
@@ -560,7 +563,7 @@ bool SheetController::LoadSheetFile(const QString &path)
     m_changedSinceTop.reset();
     RebuildSheet();
     ensureFirstSnapshot();
-    m_savedLines = m_sheetLines;
+    m_saved = m_history.piecesOf(historySheet());
     return true;
 }
 
@@ -630,7 +633,7 @@ bool SheetController::SaveCSSproc()
     }
     SaveLastFileNameCSS();
     m_sheetModified = false;
-    m_savedLines = m_sheetLines;
+    m_saved = m_history.piecesOf(historySheet());
     if (switched)
         emit statusMessage(QStringLiteral("Файл содержит символы вне кодировки Windows-1251 и "
                                           "сохранён в кодировке UTF-8"));

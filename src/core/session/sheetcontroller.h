@@ -217,7 +217,9 @@ private:
     TextFormat m_format;
     // The last opened or saved state: its lines as rebuilt and its bytes on
     // disk (what the backup copy holds).
-    QStringList m_savedLines;
+    // (The lines are kept as the history keeps a snapshot, sharing its
+    // pieces, rather than as a second list of every line.)
+    SheetPieces m_saved;
     QByteArray m_savedBytes;
     bool m_backupCurrent = false; // the backup file holds m_savedBytes
     bool m_workingCopyFailing = false;

@@ -169,6 +169,17 @@ bool normalisedEqual(LineWalk a, LineWalk b)
     }
 }
 
+// The comparison text of a run of lines.
+QString normalisedText(LineWalk walk)
+{
+    QString out, line, scratch;
+    while (const QString *l = walk.next()) {
+        normaliseLine(*l, line, scratch);
+        out += line;
+    }
+    return out;
+}
+
 // Where the pieces of a sheet with these brace positions begin and end.
 class PieceCut
 {
@@ -266,12 +277,12 @@ QString NormaliseSheetLines(const QStringList &lines)
     return out;
 }
 
-qsizetype EditHistory::Snapshot::pieceCount() const
+qsizetype SheetPieces::pieceCount() const
 {
     return styleCount == 0 ? 1 : (styleCount + StylesPerPiece - 1) / StylesPerPiece;
 }
 
-const EditHistory::Piece &EditHistory::Snapshot::piece(qsizetype k) const
+const SheetPieces::Piece &SheetPieces::piece(qsizetype k) const
 {
     return pages.at(k / PiecesPerPage).at(k % PiecesPerPage);
 }
@@ -294,53 +305,71 @@ bool EditHistory::equalsSlot(const Sheet &sheet, int slot) const
         return false;
     const Snapshot &s = m_slots.at(slot);
     const PieceCut cut(sheet.lines, sheet.spans, StylesPerPiece);
-    QList<const QStringList *> stored;
     if (s.empty)
-        return normalisedEqual(LineWalk(sheet.lines, 0, sheet.lines.size()), LineWalk(stored));
+        return normalisedEqual(LineWalk(sheet.lines, 0, sheet.lines.size()), LineWalk({}));
+    auto storedRun = [&s](qsizetype first, qsizetype last) {
+        QList<const QStringList *> pieces;
+        for (qsizetype k = first; k <= last && k < s.pieceCount(); ++k)
+            pieces.append(&s.piece(k));
+        return pieces;
+    };
+    auto sheetRun = [&](qsizetype first, qsizetype last) {
+        const qsizetype from = first < cut.count() ? cut.start(first) : sheet.lines.size();
+        const qsizetype to = last < cut.count() ? cut.end(last) : sheet.lines.size();
+        return LineWalk(sheet.lines, from, to);
+    };
+
+    const bool sameCut = sheet.changedStyles && s.styleCount == sheet.spans.size();
+    const Snapshot &top = m_slots.at(m_top);
+    if (!sameCut || (slot != m_top && (top.empty || top.styleCount != s.styleCount))) {
+        const qsizetype last = qMax(cut.count(), s.pieceCount()) - 1;
+        const QList<const QStringList *> stored = storedRun(0, last);
+        return normalisedEqual(sheetRun(0, last), LineWalk(stored));
+    }
 
     // The pieces that can differ: the ones the sheet changed since Top, and
     // those in which Top and this snapshot do not share their lines.
-    qsizetype first = cut.count();
-    qsizetype last = -1;
-    bool whole = !sheet.changedStyles || s.styleCount != sheet.spans.size();
-    if (!whole) {
-        for (int style : *sheet.changedStyles) {
-            const qsizetype k = qMin<qsizetype>(style / StylesPerPiece, cut.count() - 1);
-            first = qMin(first, k);
-            last = qMax(last, k);
-        }
-        if (slot != m_top) {
-            const Snapshot &top = m_slots.at(m_top);
-            if (top.empty || top.styleCount != s.styleCount) {
-                whole = true;
-            } else {
-                for (qsizetype p = 0; p < s.pages.size(); ++p) {
-                    if (s.pages.at(p).constData() == top.pages.at(p).constData())
-                        continue;
-                    for (qsizetype i = 0; i < s.pages.at(p).size(); ++i) {
-                        const qsizetype k = p * PiecesPerPage + i;
-                        if (s.piece(k).constData() != top.piece(k).constData()) {
-                            first = qMin(first, k);
-                            last = qMax(last, k);
-                        }
-                    }
-                }
+    QList<qsizetype> pieces;
+    for (int style : *sheet.changedStyles)
+        pieces.append(qMin<qsizetype>(style / StylesPerPiece, cut.count() - 1));
+    if (slot != m_top) {
+        for (qsizetype p = 0; p < s.pages.size(); ++p) {
+            if (s.pages.at(p).constData() == top.pages.at(p).constData())
+                continue;
+            for (qsizetype i = 0; i < s.pages.at(p).size(); ++i) {
+                const qsizetype k = p * PiecesPerPage + i;
+                if (s.piece(k).constData() != top.piece(k).constData())
+                    pieces.append(k);
             }
         }
     }
-    if (whole) {
-        first = 0;
-        last = cut.count() - 1;
-        if (s.pieceCount() - 1 > last)
-            last = s.pieceCount() - 1;
+    std::sort(pieces.begin(), pieces.end());
+    pieces.erase(std::unique(pieces.begin(), pieces.end()), pieces.end());
+
+    // Everything between the pieces is the same on both sides. While the
+    // pieces before one clean up to texts of equal lengths both texts are
+    // aligned there, so the piece decides on its own; once they are not, the
+    // whole stretch from there is compared.
+    qsizetype misaligned = -1;
+    qsizetype lengthDifference = 0;
+    for (const qsizetype k : std::as_const(pieces)) {
+        const QList<const QStringList *> stored = storedRun(k, k);
+        const QString mine = normalisedText(sheetRun(k, k));
+        const QString theirs = normalisedText(LineWalk(stored));
+        if (mine.size() != theirs.size()) {
+            if (misaligned < 0)
+                misaligned = k;
+            lengthDifference += mine.size() - theirs.size();
+        } else if (misaligned < 0 && mine != theirs) {
+            return false;
+        }
     }
-    if (last < first)
+    if (misaligned < 0)
         return true;
-    for (qsizetype k = first; k <= last && k < s.pieceCount(); ++k)
-        stored.append(&s.piece(k));
-    const qsizetype from = first < cut.count() ? cut.start(first) : sheet.lines.size();
-    const qsizetype to = last < cut.count() ? cut.end(last) : sheet.lines.size();
-    return normalisedEqual(LineWalk(sheet.lines, from, to), LineWalk(stored));
+    if (lengthDifference != 0)
+        return false;
+    const QList<const QStringList *> stored = storedRun(misaligned, pieces.last());
+    return normalisedEqual(sheetRun(misaligned, pieces.last()), LineWalk(stored));
 }
 
 bool EditHistory::SheetChanged(const Sheet &sheet) const
@@ -384,10 +413,17 @@ std::optional<QList<int>> EditHistory::stylesDifferingFromTop(const Sheet &sheet
 
 EditHistory::Snapshot EditHistory::makeSnapshot(const Sheet &sheet, int selectedIndex) const
 {
-    const PieceCut cut(sheet.lines, sheet.spans, StylesPerPiece);
-    const Snapshot &top = m_slots.at(m_top);
     Snapshot s;
+    static_cast<SheetPieces &>(s) = piecesOf(sheet);
     s.selectedIndex = selectedIndex;
+    return s;
+}
+
+SheetPieces EditHistory::piecesOf(const Sheet &sheet) const
+{
+    const PieceCut cut(sheet.lines, sheet.spans, StylesPerPiece);
+    const SheetPieces &top = m_slots.at(m_top);
+    SheetPieces s;
     s.empty = false;
     s.styleCount = sheet.spans.size();
 
@@ -466,24 +502,39 @@ void EditHistory::PushHistory(const QStringList &sheetLines, int selectedIndex)
     PushHistory(Sheet{sheetLines, spans}, selectedIndex);
 }
 
-QStringList EditHistory::linesOf(const Snapshot &s)
+QStringList SheetPieces::lines() const
 {
     qsizetype total = 0;
-    for (const Page &page : s.pages)
+    for (const Page &page : pages)
         for (const Piece &piece : page)
             total += piece.size();
     QStringList out;
     out.reserve(total);
-    for (const Page &page : s.pages)
+    for (const Page &page : pages)
         for (const Piece &piece : page)
             out.append(piece);
     return out;
 }
 
+bool SheetPieces::sameLines(const QStringList &lines) const
+{
+    qsizetype at = 0;
+    for (const Page &page : pages) {
+        for (const Piece &piece : page) {
+            if (lines.size() - at < piece.size())
+                return false;
+            for (const QString &line : piece)
+                if (line != lines.at(at++))
+                    return false;
+        }
+    }
+    return at == lines.size();
+}
+
 EditHistory::Entry EditHistory::snapshot(int slot) const
 {
     const Snapshot &s = m_slots.at(slot);
-    return {linesOf(s), s.selectedIndex};
+    return {s.lines(), s.selectedIndex};
 }
 
 EditHistory::Entry EditHistory::moveTo(int slot)

@@ -15,6 +15,34 @@ QString NormaliseSheetText(const QString &text);
 // them first.
 QString NormaliseSheetLines(const QStringList &lines);
 
+// A sheet's lines as the history keeps them: cut into pieces of a few styles
+// each, the lines shared with the sheet, and a piece that another copy holds
+// unchanged shared with it.
+class SheetPieces
+{
+public:
+    bool isNull() const { return empty; }
+    QStringList lines() const;
+    // Exactly these lines, character for character.
+    bool sameLines(const QStringList &lines) const;
+
+private:
+    friend class EditHistory;
+    // Styles per piece, pieces per page: a push copies the list of pages,
+    // one page and the pieces it changes.
+    static constexpr int StylesPerPiece = 16;
+    static constexpr int PiecesPerPage = 64;
+    using Piece = QStringList;
+    using Page = QList<Piece>;
+
+    qsizetype pieceCount() const;
+    const Piece &piece(qsizetype k) const;
+
+    QList<Page> pages;
+    qsizetype styleCount = 0;
+    bool empty = true;
+};
+
 // Whole-sheet undo and redo: up to 1000 snapshots, each with the style that
 // was selected when it was stored.
 //
@@ -60,6 +88,10 @@ public:
     bool SheetChanged(const QStringList &sheetLines) const;
     void PushHistory(const QStringList &sheetLines, int selectedIndex);
 
+    // The sheet's lines as pieces, sharing what the snapshot at Top holds
+    // unchanged (a saved state kept beside the history costs little more).
+    SheetPieces piecesOf(const Sheet &sheet) const;
+
     // The styles whose lines differ from the snapshot at Top, when it holds
     // as many styles; nothing when it does not (or holds no sheet).
     std::optional<QList<int>> stylesDifferingFromTop(const Sheet &sheet) const;
@@ -79,27 +111,18 @@ public:
     qint64 storedBytes() const;
 
 private:
-    // Styles per piece, pieces per page: a push copies the list of pages,
-    // one page and the pieces it changes.
-    static constexpr int StylesPerPiece = 16;
-    static constexpr int PiecesPerPage = 64;
-    using Piece = QStringList;
-    using Page = QList<Piece>;
+    static constexpr int StylesPerPiece = SheetPieces::StylesPerPiece;
+    static constexpr int PiecesPerPage = SheetPieces::PiecesPerPage;
+    using Piece = SheetPieces::Piece;
+    using Page = SheetPieces::Page;
 
-    struct Snapshot
+    struct Snapshot : SheetPieces
     {
-        QList<Page> pages;
-        qsizetype styleCount = 0;
         int selectedIndex = -1;
-        bool empty = true;
-
-        qsizetype pieceCount() const;
-        const Piece &piece(qsizetype k) const;
     };
 
     bool equalsSlot(const Sheet &sheet, int slot) const;
     Snapshot makeSnapshot(const Sheet &sheet, int selectedIndex) const;
-    static QStringList linesOf(const Snapshot &s);
     Entry moveTo(int slot);
 
     QList<Snapshot> m_slots; // Capacity + 2 slots

@@ -2,18 +2,18 @@
 #include "core/io/sheetfile.h"
 #include "core/session/prompts.h"
 #include "core/session/sheetcontroller.h"
+#include "ui/mainwindow/sheetview.h"
 #include "ui/preview/previewpane.h"
 
 #include <QAction>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTabWidget>
 
 using namespace qm::core;
 
 PreviewBinder::PreviewBinder(SheetController &sheet, Prompts *prompts, PreviewPane *pane,
-                             QTabWidget *viewer, QPlainTextEdit *diskMemo, QObject *parent)
+                             QTabWidget *viewer, SheetView *diskMemo, QObject *parent)
     : QObject(parent), m_sheet(sheet), m_prompts(prompts), m_pane(pane), m_viewer(viewer),
       m_diskMemo(diskMemo)
 {
@@ -69,9 +69,10 @@ void PreviewBinder::ViewerChange(int tab)
         const QString backup = fileName.isEmpty() ? QString() : BackupCopy(fileName);
         if (!backup.isEmpty() && QFileInfo::exists(backup)) {
             const FileRead read = readWholeFile(backup);
-            const DecodedText text = read.ok ? decodeSheetBytes(read.bytes) : DecodedText();
+            DecodedText text = read.ok ? decodeSheetBytes(read.bytes) : DecodedText();
             if (read.ok && text.ok) {
-                m_diskMemo->setPlainText(text.lines().join(u'\n'));
+                // The view keeps the decoded text and reads its lines in place.
+                m_diskMemo->setText(std::move(text));
                 break;
             }
         }

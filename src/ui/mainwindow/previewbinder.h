@@ -6,7 +6,7 @@ namespace qm::core {
 class Prompts;
 class SheetController;
 } // namespace qm::core
-class QPlainTextEdit;
+class SheetView;
 class QTabWidget;
 
 // Between the sheet and the "Браузер" tab: the refresh that writes the
@@ -27,7 +27,7 @@ public:
     };
 
     PreviewBinder(qm::core::SheetController &sheet, qm::core::Prompts *prompts, PreviewPane *pane,
-                  QTabWidget *viewer, QPlainTextEdit *diskMemo, QObject *parent = nullptr);
+                  QTabWidget *viewer, SheetView *diskMemo, QObject *parent = nullptr);
 
     void RefreshViewExecute();
     void ViewerChange(int tab);
@@ -41,6 +41,6 @@ private:
     qm::core::Prompts *m_prompts;
     PreviewPane *m_pane;
     QTabWidget *m_viewer;
-    QPlainTextEdit *m_diskMemo;
+    SheetView *m_diskMemo;
     bool m_settingTab = false;
 };

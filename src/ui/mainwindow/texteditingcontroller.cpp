@@ -26,6 +26,26 @@ enum EditCommand
     Paste
 };
 
+// The sheet's lines, and its offsets, as the sheet controller keeps them.
+class SheetLinesSource : public SheetView::Lines
+{
+public:
+    explicit SheetLinesSource(const SheetController &sheet) : m_sheet(sheet) {}
+    qsizetype count() const override { return m_sheet.SheetLines().size(); }
+    QStringView at(qsizetype line) const override { return m_sheet.SheetLines().at(line); }
+    qsizetype offsetOf(qsizetype line) const override { return m_sheet.lineOffset(line); }
+    SheetView::Position positionOf(qsizetype offset) const override
+    {
+        const SheetController::TextPosition p = m_sheet.positionAt(offset);
+        return {p.line, p.column};
+    }
+    qsizetype length() const override { return m_sheet.sheetLength(); }
+    quint64 version() const override { return m_sheet.sheetLinesVersion(); }
+
+private:
+    const SheetController &m_sheet;
+};
+
 // The memo's lines as the sheet keeps them: an empty memo has none.
 QStringList memoLinesOf(const QPlainTextEdit *memo)
 {
@@ -37,8 +57,10 @@ QStringList memoLinesOf(const QPlainTextEdit *memo)
 
 TextEditingController::TextEditingController(SheetController &sheet, const Parts &parts,
                                              const MainActions &actions, QObject *parent)
-    : QObject(parent), m_sheet(sheet), m(parts), m_sheetView(parts.HCSSMemo)
+    : QObject(parent), m_sheet(sheet), m(parts),
+      m_sheetLines(std::make_unique<SheetLinesSource>(sheet))
 {
+    m.HCSSMemo->setLines(m_sheetLines.get());
     connect(&sheet, &SheetController::memoChanged, this, &TextEditingController::showMemo);
     connect(&sheet, &SheetController::sheetShown, this, &TextEditingController::ShowCurrentSheet);
     // A rebuild shows the sheet before it rebuilds it; the view takes the
@@ -97,7 +119,7 @@ void TextEditingController::BtnStyleUpdateClick()
 
 void TextEditingController::HCSSMemoClick()
 {
-    const int style = TextEditing::StyleUnderCaret(m_sheet, m.HCSSMemo->textCursor().position());
+    const int style = TextEditing::StyleUnderCaret(m_sheet, int(m.HCSSMemo->caretOffset()));
     if (style >= 0 && style != m_sheet.selectedIndex())
         m_sheet.selectStyle(style);
 }
@@ -115,14 +137,14 @@ void TextEditingController::ShowCurrentSheet()
         return;
     }
     m_sheetViewWaiting = false;
-    m_sheetView.show(m_sheet.SheetLines());
-    QTextCursor cursor = m.HCSSMemo->textCursor();
-    const int caret = m_sheet.caretAfterShow(cursor.position());
-    if (caret != cursor.position()) {
-        cursor.setPosition(qBound(0, caret, m.HCSSMemo->document()->characterCount() - 1));
-        m.HCSSMemo->setTextCursor(cursor);
-    }
-    m.HCSSMemo->ensureCursorVisible();
+    // The view reads the lines where they are: it only learns that they
+    // changed (the caret keeps its offset).
+    m.HCSSMemo->linesChanged();
+    const qsizetype caret = m.HCSSMemo->caretOffset();
+    const int after = m_sheet.caretAfterShow(int(caret));
+    if (after != caret)
+        m.HCSSMemo->setCaretOffset(after);
+    m.HCSSMemo->ensureCaretVisible();
 }
 
 bool TextEditingController::FormKeyPress(QObject *receiver, QEvent *event)
@@ -154,6 +176,10 @@ void TextEditingController::editCommand(int command)
         focus = combo->lineEdit();
     if (auto *edit = qobject_cast<QLineEdit *>(focus)) {
         command == Cut ? edit->cut() : command == Copy ? edit->copy() : edit->paste();
+    } else if (auto *view = qobject_cast<SheetView *>(focus)) {
+        // Read-only: only copy does anything.
+        if (command == Copy)
+            view->copy();
     } else if (auto *plain = qobject_cast<QPlainTextEdit *>(focus)) {
         command == Cut ? plain->cut() : command == Copy ? plain->copy() : plain->paste();
     } else if (auto *rich = qobject_cast<QTextEdit *>(focus)) {

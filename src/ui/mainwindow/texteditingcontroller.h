@@ -1,10 +1,12 @@
 #pragma once
 #include "ui/mainwindow/sheetview.h"
+#include <memory>
 #include <QObject>
 #include <QPointer>
 
 class PageControl;
 class QAbstractButton;
+class SheetView;
 class QPlainTextEdit;
 class QWidget;
 namespace qm::core {
@@ -25,7 +27,7 @@ public:
         QWidget *window;
         QPlainTextEdit *CSSMemo;
         QAbstractButton *BtnStyleUpdate;
-        QPlainTextEdit *HCSSMemo;
+        SheetView *HCSSMemo;
         PageControl *TABPANEL;
         QWidget *ZF;
         // Controls in which Enter keeps its own meaning.
@@ -56,7 +58,8 @@ private:
 
     qm::core::SheetController &m_sheet;
     Parts m;
-    SheetViewSync m_sheetView;
+    // The sheet's lines as HCSSMemo reads them.
+    std::unique_ptr<SheetView::Lines> m_sheetLines;
     bool m_settingMemo = false;
     bool m_sheetViewWaiting = true;
 };

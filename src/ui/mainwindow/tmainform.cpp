@@ -11,6 +11,7 @@
 #include "ui/mainwindow/pagecontrol.h"
 #include "ui/mainwindow/panellayout.h"
 #include "ui/mainwindow/previewbinder.h"
+#include "ui/mainwindow/sheetview.h"
 #include "ui/mainwindow/stylelistcontroller.h"
 #include "ui/mainwindow/stylelistview.h"
 #include "ui/mainwindow/texteditingcontroller.h"
@@ -85,6 +86,15 @@ QPlainTextEdit *makeMemo(const char *name, bool readOnly, QWidget *parent)
     return memo;
 }
 
+// A whole-sheet view: read-only, fixed pitch, both scroll bars as needed.
+SheetView *makeSheetView(const char *name)
+{
+    auto *view = new SheetView;
+    view->setObjectName(QLatin1String(name));
+    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    return view;
+}
+
 QWidget *wrap(const char *name, QWidget *content)
 {
     auto *page = new QWidget;
@@ -143,11 +153,9 @@ void TMainForm::buildWidgets()
     BtnStyleUpdate->hide();
     new CornerAnchor(BtnStyleUpdate, 20);
     Viewer->addTab(memoPage, QStringLiteral("Редактор"));
-    HCSSMemo = makeMemo("HCSSMemo", true, nullptr);
-    HCSSMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    HCSSMemo = makeSheetView("HCSSMemo");
     Viewer->addTab(wrap("CSSView", HCSSMemo), QStringLiteral("Текущий CSS"));
-    HCssInDiskMemo = makeMemo("HCssInDiskMemo", true, nullptr);
-    HCssInDiskMemo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    HCssInDiskMemo = makeSheetView("HCssInDiskMemo");
     Viewer->addTab(wrap("CssDiskView", HCssInDiskMemo), QStringLiteral("Исходный CSS"));
     PreView = new PreviewPane(*m_prompts);
     PreView->setCurrentFileNameSource([this] { return m_sheet->CurrentFileName(); });

@@ -21,6 +21,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
+class SheetView;
 class SplitterHandle;
 class StyleListController;
 class StyleListView;
@@ -117,8 +118,8 @@ private:
     QTabWidget *Viewer = nullptr;
     QPlainTextEdit *CSSMemo = nullptr;
     QPushButton *BtnStyleUpdate = nullptr;
-    QPlainTextEdit *HCSSMemo = nullptr;
-    QPlainTextEdit *HCssInDiskMemo = nullptr;
+    SheetView *HCSSMemo = nullptr;
+    SheetView *HCssInDiskMemo = nullptr;
     PreviewPane *PreView = nullptr;
     SplitterHandle *SplitterList = nullptr;
     QWidget *PanelList = nullptr;

@@ -6,6 +6,7 @@
 #include "core/io/sheetfile.h"
 #include "core/sheet/sheetreader.h"
 #include "ui/mainwindow/previewbinder.h"
+#include "ui/mainwindow/sheetview.h"
 #include "ui/mainwindow/stylelistview.h"
 #include "ui/preview/htmlsourceeditor.h"
 #include "ui/preview/previewpane.h"
@@ -213,7 +214,7 @@ void tst_BadInputGui::fullDiskKeepsTheWindowAndTheFile()
     QVERIFY(!form->close());
     QVERIFY(form->isVisible());
     QVERIFY(memo->toPlainText().contains("fill the disk") ||
-            f.find<QPlainTextEdit>("HCSSMemo")->toPlainText().contains("fill the disk"));
+            f.find<SheetView>("HCSSMemo")->toPlainText().contains("fill the disk"));
     // "No" leaves the file as it was opened.
     f.prompts.answers = {Answer::No};
     QVERIFY(form->close());

@@ -31,6 +31,8 @@ private slots:
     void redoChainKeptByTheSameChange();
     void staleRedoSnapshotDoesNotSwallowAChange();
     void resetEmptiesEverything();
+    void changedStylesComparedExactly_data();
+    void changedStylesComparedExactly();
 };
 
 void tst_EditHistory::normalise_data()
@@ -171,6 +173,51 @@ void tst_EditHistory::resetEmptiesEverything()
     QVERIFY(!h.canUndo() && !h.canRedo());
     // A new sheet equal to an old snapshot still gets its first snapshot.
     QVERIFY(h.SheetChanged(sheet(1)));
+}
+
+void tst_EditHistory::changedStylesComparedExactly_data()
+{
+    QTest::addColumn<QList<int>>("styles");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("r"); // the one style "r" of the stored sheet, or -1
+
+    // 48 one-line styles "q": three pieces. Text moved from one piece to a
+    // far one leaves the comparison text as it was.
+    QTest::newRow("same length, same text")
+        << QList<int>{15, 32} << QStringList{" q", "q "} << false << -1;
+    QTest::newRow("same length, other text")
+        << QList<int>{15, 32} << QStringList{"q", "x"} << true << -1;
+    QTest::newRow("moved across a piece")
+        << QList<int>{15, 32} << QStringList{"qq", ""} << false << -1;
+    QTest::newRow("moved, and more changed")
+        << QList<int>{15, 32, 40} << QStringList{"qq", "", "r"} << true << -1;
+    QTest::newRow("only longer") << QList<int>{15} << QStringList{"qq"} << true << -1;
+    // After the first piece grew, a piece of the same length but other text
+    // lines up with the stored one shifted.
+    QTest::newRow("shifted piece in between")
+        << QList<int>{15, 19, 20, 32} << QStringList{"qq", "r", "q", ""} << false << 20;
+}
+
+void tst_EditHistory::changedStylesComparedExactly()
+{
+    QFETCH(QList<int>, styles);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, changed);
+    QFETCH(int, r);
+    QStringList lines(48, QStringLiteral("q"));
+    if (r >= 0)
+        lines[r] = QStringLiteral("r");
+    QList<StyleSpan> spans(48);
+    for (int i = 0; i < 48; ++i)
+        spans[i].closeLine = spans[i].openLine = i;
+    EditHistory h;
+    h.PushHistory(EditHistory::Sheet{lines, spans}, 0);
+    for (qsizetype i = 0; i < styles.size(); ++i)
+        lines[styles.at(i)] = texts.at(i);
+    QCOMPARE(h.SheetChanged(EditHistory::Sheet{lines, spans, &styles}), changed);
+    // The whole comparison agrees.
+    QCOMPARE(h.SheetChanged(EditHistory::Sheet{lines, spans}), changed);
 }
 
 QTEST_GUILESS_MAIN(tst_EditHistory)

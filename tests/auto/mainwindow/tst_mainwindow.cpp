@@ -2,6 +2,7 @@
 #include "ui/mainwindow/pagecontrol.h"
 #include "ui/mainwindow/panellayout.h"
 #include "ui/mainwindow/previewbinder.h"
+#include "ui/mainwindow/sheetview.h"
 #include "ui/mainwindow/stylelistview.h"
 #include "ui/preview/previewpane.h"
 
@@ -241,13 +242,13 @@ void tst_MainWindow::tabsDoTheirWork()
     MainFormFixture f;
     TMainForm *form = f.start();
     auto *viewer = f.find<QTabWidget>("Viewer");
-    auto *diskMemo = f.find<QPlainTextEdit>("HCssInDiskMemo");
+    auto *diskMemo = f.find<SheetView>("HCssInDiskMemo");
     clickTab(viewer, PreviewBinder::CssMemoView);
     typeInto(f.find<QPlainTextEdit>("CSSMemo"), QStringLiteral("color: blue;"));
 
     // "Текущий CSS" rebuilds the sheet with what was typed.
     clickTab(viewer, PreviewBinder::CSSView);
-    QCOMPARE(f.find<QPlainTextEdit>("HCSSMemo")->toPlainText().toLower(),
+    QCOMPARE(f.find<SheetView>("HCSSMemo")->toPlainText().toLower(),
              QStringLiteral("body {\ncolor: blue;\n}"));
 
     // "Исходный CSS" of a sheet never saved: there is nothing on disk.

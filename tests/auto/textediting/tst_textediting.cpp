@@ -42,6 +42,38 @@ int offsetOf(QPlainTextEdit *memo, int line, int column)
     return memo->document()->findBlockByNumber(line).position() + column;
 }
 
+// The same in a whole-sheet view.
+void clickAt(SheetView *view, int line, int column)
+{
+    const qsizetype offset = view->offsetOf(line, column);
+    view->ensureOffsetVisible(offset);
+    const QRect rect = view->caretRect(offset);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      QPoint(rect.left() + 1, rect.center().y()));
+}
+
+int offsetOf(SheetView *view, int line, int column)
+{
+    return int(view->offsetOf(line, column));
+}
+
+// Lines kept outside the view, changed under it as the sheet changes its own.
+class ChangingLines : public SheetView::Lines
+{
+public:
+    qsizetype count() const override { return lines.size(); }
+    QStringView at(qsizetype line) const override { return lines.at(line); }
+    quint64 version() const override { return changes; }
+    void set(const QStringList &to)
+    {
+        lines = to;
+        ++changes;
+    }
+
+    QStringList lines;
+    quint64 changes = 0;
+};
+
 } // namespace
 
 class tst_TextEditing : public QObject
@@ -141,14 +173,18 @@ void tst_TextEditing::sheetViewFollowsLines()
 {
     QFETCH(QStringList, before);
     QFETCH(QStringList, after);
-    QPlainTextEdit view;
-    SheetViewSync sync(&view);
-    sync.show(before);
+    SheetView view;
+    ChangingLines lines;
+    view.setLines(&lines);
+    lines.set(before);
+    view.linesChanged();
     QCOMPARE(view.toPlainText(), before.join(u'\n'));
-    sync.show(after);
+    lines.set(after);
+    view.linesChanged();
     QCOMPARE(view.toPlainText(), after.join(u'\n'));
     // And back again, from the new state.
-    sync.show(before);
+    lines.set(before);
+    view.linesChanged();
     QCOMPARE(view.toPlainText(), before.join(u'\n'));
 }
 
@@ -156,7 +192,7 @@ void tst_TextEditing::hiddenSheetViewCatchesUp()
 {
     MainFormFixture f;
     TMainForm *form = f.start({f.writeSheet(QStringLiteral("four.css"), Sheet)});
-    auto *sheetView = f.find<QPlainTextEdit>("HCSSMemo");
+    auto *sheetView = f.find<SheetView>("HCSSMemo");
     clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CSSView);
     clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CssMemoView);
     typeInto(f.find<QPlainTextEdit>("CSSMemo"), QStringLiteral("\nx-late:1;"));
@@ -190,13 +226,13 @@ void tst_TextEditing::clickInSheetSelectsStyle()
     QFETCH(bool, caretKept);
     MainFormFixture f;
     TMainForm *form = f.start({f.writeSheet(QStringLiteral("four.css"), Sheet)});
-    auto *sheetView = f.find<QPlainTextEdit>("HCSSMemo");
+    auto *sheetView = f.find<SheetView>("HCSSMemo");
     clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CSSView);
-    QCOMPARE(sheetView->document()->blockCount(), 15);
+    QCOMPARE(sheetView->lineCount(), 15);
     clickAt(sheetView, line, column);
     QCOMPARE(f.find<StyleListView>("ListTag")->currentRow(), style);
     QCOMPARE(form->sheet().CurrentStyleIndex(), style);
-    const int caret = sheetView->textCursor().position();
+    const int caret = sheetView->caretOffset();
     if (caretKept) {
         QCOMPARE(caret, offsetOf(sheetView, line, column));
     } else {
@@ -209,17 +245,17 @@ void tst_TextEditing::selectingPutsCaretAfterStyle()
 {
     MainFormFixture f;
     f.start({f.writeSheet(QStringLiteral("four.css"), Sheet)});
-    auto *sheetView = f.find<QPlainTextEdit>("HCSSMemo");
+    auto *sheetView = f.find<SheetView>("HCSSMemo");
     clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CSSView);
     StyleListView *list = f.find<StyleListView>("ListTag");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(3)).center());
-    QCOMPARE(sheetView->textCursor().position(), offsetOf(sheetView, 14, 1));
+    QCOMPARE(sheetView->caretOffset(), offsetOf(sheetView, 14, 1));
     // Selecting the style the caret is already in keeps the caret.
     clickAt(sheetView, 12, 2);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(3)).center());
-    QCOMPARE(sheetView->textCursor().position(), offsetOf(sheetView, 12, 2));
+    QCOMPARE(sheetView->caretOffset(), offsetOf(sheetView, 12, 2));
 }
 
 void tst_TextEditing::typedTextIsAppliedByButton()
