@@ -18,9 +18,11 @@
 #include "ui/panel/propertypanel.h"
 #include "ui/preview/previewpane.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -258,6 +260,22 @@ void TMainForm::connectCommands()
     });
     connect(&s, &SheetController::statusMessage, statusBar(),
             [this](const QString &text) { statusBar()->showMessage(text); });
+    // A read-only sheet says so for as long as it is open, whatever the
+    // hints write over the status bar's message.
+    auto *readOnly = new QLabel(statusBar());
+    readOnly->setObjectName(QStringLiteral("ReadOnlyLabel"));
+    readOnly->hide();
+    statusBar()->addPermanentWidget(readOnly);
+    connect(&s, &SheetController::readOnlyChanged, readOnly,
+            [readOnly](bool on, const QString &reason) {
+                readOnly->setText(QStringLiteral("Только чтение: ") + reason);
+                readOnly->setVisible(on);
+            });
+    // Another program's change to the file is offered only while no dialog
+    // is open.
+    s.isIdle = [] {
+        return !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
+    };
     connect(&s, &SheetController::panelTextOnly, this,
             [this](bool textOnly) { setPanelEnabled(!textOnly); });
     connect(PreView, &PreviewPane::htmlSaved, statusBar(),
