@@ -18,6 +18,7 @@ bool statOf(const QString &path, FileStamp *out)
     out->known = true;
     out->size = st.st_size;
     out->modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    out->changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     out->inode = st.st_ino;
     out->device = st.st_dev;
     return true;

@@ -12,6 +12,9 @@ struct FileStamp
     bool known = false;
     qint64 size = -1;
     qint64 modifiedNs = 0;
+    // The status change time: it moves with every write, and no program can
+    // set it back.
+    qint64 changedNs = 0;
     quint64 inode = 0;
     quint64 device = 0;
     QByteArray hash;
@@ -36,7 +39,7 @@ struct FileStamp
     bool sameFile(const FileStamp &other) const
     {
         return known && other.known && size == other.size && modifiedNs == other.modifiedNs &&
-               inode == other.inode && device == other.device;
+               changedNs == other.changedNs && inode == other.inode && device == other.device;
     }
 };
 
