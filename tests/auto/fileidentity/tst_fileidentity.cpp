@@ -115,9 +115,12 @@ void tst_FileIdentity::writesThroughSymlinks_data()
 {
     QTest::addColumn<QString>("link");   // the name written
     QTest::addColumn<QString>("target"); // the file that must get the bytes
-    QTest::newRow("link to a file") << "link.css" << "site/real.css";
-    QTest::newRow("relative chain") << "chain.css" << "site/real.css";
-    QTest::newRow("link to nothing yet") << "dangling.css" << "site/new.css";
+    QTest::newRow("link to a file") << "link.css"
+                                    << "site/real.css";
+    QTest::newRow("relative chain") << "chain.css"
+                                    << "site/real.css";
+    QTest::newRow("link to nothing yet") << "dangling.css"
+                                         << "site/new.css";
 }
 
 void tst_FileIdentity::writesThroughSymlinks()
@@ -276,8 +279,7 @@ void tst_FileIdentity::refusedWrites()
              qPrintable(w.error));
     if (setup == "readonlyfile")
         QCOMPARE(readBytes(file), Old);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).filter(".XXXXXX").size(),
-             0);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).filter(".XXXXXX").size(), 0);
 }
 
 void tst_FileIdentity::failedWriteLeavesTheFileAndNoTrace()
