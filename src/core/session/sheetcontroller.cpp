@@ -419,12 +419,10 @@ void SheetController::checkOutsideChange()
         m_disk = now;
         return;
     }
-    if (change == FileStamp::Change::Missing) {
-        // Nothing to take; the choice comes with the next write or on leaving.
-        emit statusMessage(QStringLiteral("Файл %1 удалён или переименован другой программой.")
-                               .arg(native(m_currentFileName)));
+    // A file that is gone offers nothing to take: the choice comes with the
+    // next write or on leaving.
+    if (change == FileStamp::Change::Missing)
         return;
-    }
     if (now.hash == m_offeredHash)
         return;
     if (isReadOnly() && !hasUnsavedChanges() && !m_memoTyped) {
