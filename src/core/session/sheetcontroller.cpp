@@ -797,13 +797,10 @@ bool SheetController::SaveAsAction()
     }
 
     const FileStamp previousDisk = m_disk;
-    const QString previousReadOnly = m_readOnlyReason;
     m_currentFileName = target;
-    if (otherFile) {
-        // Another file: the user has just said it may be replaced.
+    // Another file: the user has just said it may be replaced.
+    if (otherFile)
         m_disk = FileStamp();
-        m_readOnlyReason.clear();
-    }
     if (SaveCSSproc()) {
         if (otherFile) {
             m_lock = std::move(lock.lock);
@@ -814,7 +811,6 @@ bool SheetController::SaveAsAction()
     // Nothing was written: the sheet keeps its old name and backup.
     m_currentFileName = previous;
     m_disk = previousDisk;
-    m_readOnlyReason = previousReadOnly;
     if (!previous.isEmpty() && otherFile)
         restoreBackupAfterCancel();
     watchFile();
