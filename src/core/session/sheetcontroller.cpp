@@ -393,6 +393,13 @@ SheetController::Guard SheetController::guardOutsideChange(Purpose purpose)
         m_disk = now;
         return Guard::Proceed;
     }
+    // Auto-refresh runs with every panel click: a version the user has
+    // already declined to overwrite is not asked about again by a refresh.
+    if (purpose == Purpose::Refresh) {
+        if (change == FileStamp::Change::Changed && now.hash == m_offeredHash)
+            return Guard::Cancel;
+        m_offeredHash = now.hash;
+    }
     switch (askOutside(purpose, change)) {
     case Prompts::OutsideChoice::KeepMine:
         return Guard::Proceed;

@@ -679,6 +679,14 @@ void tst_FileSafety::outsideChangeBeforeAWrite()
         QVERIFY(m_doc->StyleTable().Declarations(0).join(' ').contains("theirs"));
         QVERIFY(!m_doc->hasUnsavedChanges());
     }
+    // A declined version is not asked about again by every refresh (auto
+    // refresh runs with each panel click); a save asks.
+    if (write == "refresh" && choice == int(Choice::Cancel)) {
+        QVERIFY(!m_doc->writeWorkingCopy());
+        QCOMPARE(m_prompts.count("outside"), 1);
+        QVERIFY(!m_doc->SaveAction());
+        QCOMPARE(m_prompts.count("outside"), 2);
+    }
     // Asked once: a write after the answer does not ask again.
     if (choice == int(Choice::KeepMine) && write != "leave") {
         m_doc->setMemoLines({"color: navy;"});
