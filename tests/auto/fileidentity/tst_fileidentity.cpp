@@ -405,6 +405,7 @@ void tst_FileIdentity::backupHasTheSheetsRights()
 
 void tst_FileIdentity::backupInTheDataFolderIsFoundAgain()
 {
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(path("data-home")));
     QVERIFY(writeBytes(path("a.css"), Old));
     QVERIFY(QFile::link(path("a.css"), path("link.css")));
@@ -419,7 +420,7 @@ void tst_FileIdentity::backupInTheDataFolderIsFoundAgain()
     // A long sheet name still gives a name the file system takes.
     const QString longName = path(QString(240, u'д') + QStringLiteral(".css"));
     QVERIFY(writeBackupFile(dataFolderBackup(longName), Old, longName).ok);
-    qunsetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dataHome);
 }
 
 void tst_FileIdentity::stampTellsAnotherProgramsChange_data()

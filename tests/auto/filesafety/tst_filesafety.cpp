@@ -161,6 +161,7 @@ private:
     QString m_scratch;
 
     QTemporaryDir *m_dir = nullptr;
+    QByteArray m_dataHome;
     QSettings *m_qsettings = nullptr;
     SettingsStore *m_settings = nullptr;
     ScriptedPrompts m_prompts;
@@ -205,6 +206,7 @@ void tst_FileSafety::init()
     // The user's data folder, which "nobody" may use too.
     QVERIFY(QDir(m_dir->path()).mkdir("data-home"));
     QVERIFY(chmodTo(path("data-home"), 0777));
+    m_dataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(path("data-home")));
     m_qsettings = new QSettings(path("settings.ini"), QSettings::IniFormat);
     m_settings = new SettingsStore(m_qsettings);
@@ -234,7 +236,7 @@ void tst_FileSafety::cleanup()
         QDir(disk).removeRecursively();
         chmodTo(disk, 0777);
     }
-    qunsetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", m_dataHome);
 }
 
 void tst_FileSafety::editAndRefresh(SheetController *doc, const QString &line)
