@@ -24,7 +24,7 @@ build=${1:-$root/build}
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
-  libgl-dev qt6-qpa-plugins fonts-dejavu-core
+  libgl-dev qt6-qpa-plugins libqt6svg6 fonts-dejavu-core
   xvfb xauth
 )
 case $purpose in

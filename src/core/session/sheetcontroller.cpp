@@ -41,9 +41,9 @@ bool isBasePageStyle(const QString &name)
 
 SheetController::SheetController(Prompts *prompts, SettingsStore *settings, PanelPort *panel,
                                  QObject *parent)
-    : QObject(parent), m_prompts(prompts), m_settings(settings),
-      m_panel(panel ? panel : &m_nullPanel)
+    : QObject(parent), m_prompts(prompts), m_settings(settings)
 {
+    setPanel(panel);
     // A change on disk is looked at once the writer is done and the window
     // is idle: never in the middle of a command or a dialog.
     m_outsideTimer.setSingleShot(true);
@@ -51,7 +51,7 @@ SheetController::SheetController(Prompts *prompts, SettingsStore *settings, Pane
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this,
             [this] { m_outsideTimer.start(200); });
     connect(&m_outsideTimer, &QTimer::timeout, this, [this] {
-        if (m_busy > 0 || (isIdle && !isIdle()))
+        if (m_busy > 0 || (m_isIdle && !m_isIdle()))
             m_outsideTimer.start(500);
         else
             checkOutsideChange();
@@ -63,6 +63,7 @@ SheetController::~SheetController() = default;
 void SheetController::setPanel(PanelPort *panel)
 {
     m_panel = panel ? panel : &m_nullPanel;
+    m_panel->attachSheet(this);
 }
 
 QString SheetController::windowTitle() const
@@ -99,7 +100,7 @@ bool SheetController::isTextOnly(int index) const
 
 void SheetController::emitList()
 {
-    emit styleListChanged(m_table.names());
+    emit styleListChanged(m_table.allNames());
     emit selectionChanged(m_selectedIndex);
 }
 
@@ -122,6 +123,7 @@ void SheetController::ListTagClick()
         m_currentStyleIndex = -1;
         m_memoLines.clear();
         m_panel->ClearPanel();
+        m_textOnlyShown = true;
         emit panelTextOnly(true);
         emit selectionChanged(-1);
         emit memoChanged(m_memoLines);
@@ -135,6 +137,7 @@ void SheetController::ListTagClick()
     m_currentStyleIndex = m_selectedIndex;
     const bool textOnly = isTextOnly(m_selectedIndex);
     m_memoLines = m_panel->DeclarationsToPanel(m_memoLines, textOnly);
+    m_textOnlyShown = textOnly;
     emit panelTextOnly(textOnly);
     emit selectionChanged(m_selectedIndex);
     emit memoChanged(m_memoLines);
@@ -155,13 +158,27 @@ void SheetController::RebuildSheet()
 void SheetController::ApplyPanelChange(bool commit)
 {
     if (commit) {
-        if (beforeCommit)
-            beforeCommit();
+        emit aboutToCommit();
         RebuildSheet();
     }
     ShowCurrentSheet();
-    if (autoRefresh)
+    if (m_autoRefresh)
         emit refreshRequested();
+}
+
+void SheetController::takePanelEdit(SheetMark mark, bool commit)
+{
+    if (mark == SheetMark::Modified)
+        m_sheetModified = true;
+    if (commit)
+        ApplyPanelChange(true);
+}
+
+void SheetController::applyTypedMemo()
+{
+    m_sheetModified = true;
+    ListTagClick();
+    RebuildSheet();
 }
 
 namespace {
@@ -216,12 +233,15 @@ int SheetController::styleAtOffset(int offset) const
     return found;
 }
 
-void SheetController::replaceTable(const HMassiv &table, int selectedIndex, int currentIndex)
+void SheetController::replaceTable(const HMassiv &table, int selectedIndex, int currentIndex,
+                                   SheetMark mark)
 {
     m_table = table;
     m_selectedIndex = selectedIndex;
     m_currentStyleIndex = currentIndex < m_table.Count() ? currentIndex : -1;
     emitList();
+    if (mark == SheetMark::Modified)
+        m_sheetModified = true;
 }
 
 // --- files -----------------------------------------------------------------
@@ -911,7 +931,7 @@ void SheetController::OpenLastFileCSS(const QStringList &arguments)
         return;
     if (!OpenSheetFile(path))
         return;
-    const int found = int(m_table.names().indexOf(name));
+    const int found = int(m_table.allNames().indexOf(name));
     if (found >= 0) {
         m_selectedIndex = found;
         emit selectionChanged(found);

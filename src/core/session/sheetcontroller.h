@@ -16,11 +16,21 @@
 
 namespace qm::core {
 
+// Whether an edit marks the sheet modified by itself, even when the sheet's
+// text comes out the same: a click in the panel or a style-list command does,
+// typing in a field does not (the text decides there).
+enum class SheetMark
+{
+    Unchanged,
+    Modified
+};
+
 // The sheet document and the commands on it: selection of a style, rebuild
 // of the sheet text, new / open / save with the backup copy, undo and redo.
 // It holds the state the widgets show (the style list, the selected index,
 // the memo lines of the selected style) as plain values; the ui layer mirrors
-// them and reports the user's edits back (setMemoLines, selectStyle).
+// them and reports the user's edits back (setMemoLines, selectStyle,
+// takePanelEdit). The modified flag is set by the edits themselves.
 class SheetController : public QObject
 {
     Q_OBJECT
@@ -40,7 +50,6 @@ public:
     int CurrentStyleIndex() const { return m_currentStyleIndex; }
     QString CurrentFileName() const { return m_currentFileName; }
     bool SheetModified() const { return m_sheetModified; }
-    void setSheetModified(bool modified) { m_sheetModified = modified; }
     QString HomePageAddress() const { return m_homePageAddress; }
     void setHomePageAddress(const QString &address) { m_homePageAddress = address; }
     bool CanProceed() const { return m_canProceed; }
@@ -57,16 +66,28 @@ public:
     void selectStyle(int index);
     // A text-only style: a nested block or the base-page style.
     bool isTextOnly(int index) const;
+    // True while the shown style is edited as text only, or no style is
+    // shown: the panel then writes nothing back (panelTextOnly tells it).
+    bool textOnlyShown() const { return m_textOnlyShown; }
 
-    // Called before a commit moves the memo into the table (the ui moves the
-    // keyboard focus away from the field being edited, so it applies first).
-    std::function<void()> beforeCommit;
-    bool autoRefresh = false;
+    // Whether an applied change also refreshes the preview (refreshRequested).
+    bool autoRefresh() const { return m_autoRefresh; }
+    void setAutoRefresh(bool on) { m_autoRefresh = on; }
 
     // --- the sheet -------------------------------------------------------
     void ListTagClick();
     void RebuildSheet();
+    // Shows the sheet and, with auto refresh, asks for a preview refresh;
+    // with `commit` the memo is first moved into the table and the sheet
+    // rebuilt (aboutToCommit comes before that).
     void ApplyPanelChange(bool commit);
+    // The document's side of an edit made in the panel (see
+    // PanelModel::applyPanelEdit), once the panel rewrote the memo if it did:
+    // marks the sheet as `mark` says and, with `commit`, applies the memo.
+    void takePanelEdit(SheetMark mark, bool commit);
+    // BtnStyleUpdateClick: the typed memo goes into the table, the style is
+    // shown again from it and the sheet rebuilt; the sheet counts as modified.
+    void applyTypedMemo();
     void ShowCurrentSheet() { emit sheetShown(); }
     // Where the caret of the whole-sheet view goes after ShowCurrentSheet:
     // kept when it stands inside the selected style's braces, else just after
@@ -78,8 +99,10 @@ public:
     // Replaces the whole table (style list commands, undo); the selection is
     // set by the caller. currentIndex is the slot the memo now belongs to, or
     // -1 when the memo was already committed (or is to be dropped) and the
-    // next ListTagClick must not write it anywhere.
-    void replaceTable(const HMassiv &table, int selectedIndex, int currentIndex = -1);
+    // next ListTagClick must not write it anywhere. A command of the style
+    // list marks the sheet modified; a drag does not.
+    void replaceTable(const HMassiv &table, int selectedIndex, int currentIndex = -1,
+                      SheetMark mark = SheetMark::Unchanged);
 
     // --- files -----------------------------------------------------------
     void NewSheet();
@@ -111,7 +134,7 @@ public:
     const QByteArray &savedBytes() const { return m_savedBytes; }
     // Says whether the window is idle (no dialog open): a change another
     // program makes to the file is offered only then.
-    std::function<bool()> isIdle;
+    void setIdleCheck(std::function<bool()> isIdle) { m_isIdle = std::move(isIdle); }
     // Looks whether another program changed the file and offers the choice
     // (run by the file watcher once the window is idle).
     void checkOutsideChange();
@@ -141,6 +164,9 @@ signals:
     void refreshRequested();
     void panelTextOnly(bool textOnly);
     void readOnlyChanged(bool readOnly, const QString &reason);
+    // A commit is about to move the memo into the table: the ui moves the
+    // keyboard focus away from the field being edited, so that it applies first.
+    void aboutToCommit();
 
 private:
     enum class Guard
@@ -198,6 +224,8 @@ private:
     bool m_canProceed = true;
     int m_selectedIndex = -1;
     QStringList m_memoLines;
+    bool m_textOnlyShown = false;
+    bool m_autoRefresh = false;
 
     EditHistory m_history;
     TextFormat m_format;
@@ -218,6 +246,7 @@ private:
     std::unique_ptr<SheetLock> m_lock;
     QFileSystemWatcher m_watcher;
     QTimer m_outsideTimer;
+    std::function<bool()> m_isIdle;
     int m_busy = 0; // a file command is running
 };
 

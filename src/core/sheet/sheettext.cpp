@@ -33,7 +33,7 @@ bool isMarkerLine(const QString &line)
     return true;
 }
 
-QStringList HMassiv::names() const
+QStringList HMassiv::allNames() const
 {
     QStringList out;
     out.reserve(styles.size());

@@ -17,19 +17,21 @@ PreviewBinder::PreviewBinder(SheetController &sheet, Prompts *prompts, PreviewPa
     : QObject(parent), m_sheet(sheet), m_prompts(prompts), m_pane(pane), m_viewer(viewer),
       m_diskMemo(diskMemo)
 {
-    connect(pane->RefreshView, &QAction::triggered, this, &PreviewBinder::RefreshViewExecute);
-    connect(pane->AutoRefreshAction, &QAction::toggled, this,
-            [this](bool on) { m_sheet.autoRefresh = on; });
-    connect(pane->AutoRefreshAction, &QAction::triggered, this, [this](bool on) {
+    connect(pane->actions().RefreshView, &QAction::triggered, this,
+            &PreviewBinder::RefreshViewExecute);
+    connect(pane->actions().AutoRefreshAction, &QAction::toggled, this,
+            [this](bool on) { m_sheet.setAutoRefresh(on); });
+    connect(pane->actions().AutoRefreshAction, &QAction::triggered, this, [this](bool on) {
         if (on)
             RefreshViewExecute();
     });
     connect(&sheet, &SheetController::refreshRequested, this, &PreviewBinder::RefreshViewExecute);
     connect(&sheet, &SheetController::basePageRequested, this,
             &PreviewBinder::GoNavigatorToLINK_HTMLExecute);
-    connect(pane->GoNavigatorToLINK_HTML, &QAction::triggered, this,
+    connect(pane->actions().GoNavigatorToLINK_HTML, &QAction::triggered, this,
             &PreviewBinder::GoNavigatorToLINK_HTMLExecute);
-    connect(pane->SaveHomePage, &QAction::triggered, this, &PreviewBinder::SaveHomePageExecute);
+    connect(pane->actions().SaveHomePage, &QAction::triggered, this,
+            &PreviewBinder::SaveHomePageExecute);
     connect(pane, &PreviewPane::previewRequested, this, [this] { setViewerTab(PreView); });
     connect(viewer, &QTabWidget::currentChanged, this, [this](int tab) {
         if (!m_settingTab)

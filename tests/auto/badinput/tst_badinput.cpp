@@ -237,13 +237,13 @@ void tst_BadInput::oddSheetsOpenWhole()
     QCOMPARE(readBytes(BackupCopy(path("odd.css"))), bytes);
 
     // Saved in the editor's layout and opened again: every style is there.
-    const QStringList names = m_doc->StyleTable().names();
+    const QStringList names = m_doc->StyleTable().allNames();
     QVERIFY(m_doc->SaveAction());
     const QByteArray saved = readBytes(path("odd.css"));
     QVERIFY(saved.contains(mustKeep));
     QVERIFY(m_doc->AskSaveChanges());
     QVERIFY(m_doc->OpenSheetFile(path("odd.css")));
-    QCOMPARE(m_doc->StyleTable().names(), names);
+    QCOMPARE(m_doc->StyleTable().allNames(), names);
     QCOMPARE(m_prompts.count("inform"), 0);
     QCOMPARE(m_prompts.count("yesnocancel"), 0);
 }
@@ -268,7 +268,7 @@ void tst_BadInput::unreadableFileIsReported()
              qPrintable(m_prompts.asked.last().text));
     // The open sheet stays as it was, and nothing was made beside the file.
     QCOMPARE(m_doc->CurrentFileName(), path("a.css"));
-    QCOMPARE(m_doc->StyleTable().names(), QStringList{"P"});
+    QCOMPARE(m_doc->StyleTable().allNames(), QStringList{"P"});
     QVERIFY(!QFile::exists(BackupCopy(path("locked.css"))));
 }
 

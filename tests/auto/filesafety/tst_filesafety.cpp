@@ -242,8 +242,7 @@ void tst_FileSafety::cleanup()
 void tst_FileSafety::editAndRefresh(SheetController *doc, const QString &line)
 {
     doc->setMemoLines({line});
-    doc->setSheetModified(true);
-    doc->ApplyPanelChange(true);
+    doc->takePanelEdit(SheetMark::Modified, true);
     QVERIFY(doc->writeWorkingCopy());
 }
 
@@ -702,7 +701,7 @@ void tst_FileSafety::outsideChangeOfferedWhenIdle()
     QVERIFY(writeBytes(path("a.css"), Sheet));
     QVERIFY(m_doc->OpenSheetFile(path("a.css")));
     bool idle = true;
-    m_doc->isIdle = [&idle] { return idle; };
+    m_doc->setIdleCheck([&idle] { return idle; });
     // The editor's own writes are not another program's.
     editAndRefresh(m_doc);
     m_doc->setMemoLines({"color: navy;"});
@@ -917,7 +916,7 @@ void tst_FileSafety::notAFileIsRefusedAtOnce()
                  m_prompts.asked.last().text.contains(bad),
              qPrintable(m_prompts.asked.last().text));
     QCOMPARE(m_doc->CurrentFileName(), path("a.css"));
-    QCOMPARE(m_doc->StyleTable().names(), QStringList{"P"});
+    QCOMPARE(m_doc->StyleTable().allNames(), QStringList{"P"});
     // The sheet stays open with its backup.
     QCOMPARE(readBytes(BackupCopy(path("a.css"))), Sheet);
 }

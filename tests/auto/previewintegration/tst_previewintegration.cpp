@@ -42,12 +42,18 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The pane's browser, by its object name.
+QWebEngineView *browser(PreviewPane *pane)
+{
+    return pane->findChild<QWebEngineView *>(QStringLiteral("PreBrowser"));
+}
+
 // Runs a script in the page shown and waits for its answer.
 QVariant evaluate(PreviewPane *pane, const QString &script)
 {
     QVariant result;
     bool done = false;
-    pane->PreBrowser->page()->runJavaScript(script, [&](const QVariant &value) {
+    browser(pane)->page()->runJavaScript(script, [&](const QVariant &value) {
         result = value;
         done = true;
     });
@@ -66,7 +72,7 @@ QString heading(PreviewPane *pane, const char *property)
 
 bool load(PreviewPane *pane, const QString &address)
 {
-    QSignalSpy finished(pane->PreBrowser, &QWebEngineView::loadFinished);
+    QSignalSpy finished(browser(pane), &QWebEngineView::loadFinished);
     pane->navigate(address);
     return finished.wait(loadTimeout) && finished.last().first().toBool();
 }
@@ -162,15 +168,15 @@ void tst_PreviewIntegration::panelChangeReachesThePage()
     const QString page = f.writeSheet(QStringLiteral("page.html"), Page);
     TMainForm *form = f.start({sheet});
     PreviewPane *pane = form->preview();
-    QCOMPARE(form->Viewer->currentIndex(), int(PreviewBinder::PreView));
+    QCOMPARE(f.find<QTabWidget>("Viewer")->currentIndex(), int(PreviewBinder::PreView));
     QVERIFY(load(pane, page));
     const QByteArray name = property.toLatin1();
     QCOMPARE(heading(pane, name), before);
 
     // Switching auto refresh on refreshes at once.
-    QSignalSpy finished(pane->PreBrowser, &QWebEngineView::loadFinished);
-    pane->AutoRefreshAction->trigger();
-    QVERIFY(pane->AutoRefreshAction->isChecked());
+    QSignalSpy finished(browser(pane), &QWebEngineView::loadFinished);
+    pane->actions().AutoRefreshAction->trigger();
+    QVERIFY(pane->actions().AutoRefreshAction->isChecked());
     QVERIFY(finished.wait(loadTimeout));
     QCOMPARE(heading(pane, name), before);
 
@@ -193,15 +199,17 @@ void tst_PreviewIntegration::refreshReloadsOnlyOnTheBrowserTab()
     TMainForm *form = f.start({sheet});
     QVERIFY(QTest::qWaitForWindowActive(form));
     PreviewPane *pane = form->preview();
+    auto *viewer = f.find<QTabWidget>("Viewer");
+    auto *memo = f.find<QPlainTextEdit>("CSSMemo");
     QVERIFY(load(pane, page));
     // A mark in the page's document: a reload makes a new document without it.
     evaluate(pane, QStringLiteral("window.mark = 1"));
-    QSignalSpy started(pane->PreBrowser, &QWebEngineView::loadStarted);
-    QSignalSpy finished(pane->PreBrowser, &QWebEngineView::loadFinished);
+    QSignalSpy started(browser(pane), &QWebEngineView::loadStarted);
+    QSignalSpy finished(browser(pane), &QWebEngineView::loadFinished);
 
-    clickTab(form->Viewer, PreviewBinder::CssMemoView);
-    typeInto(form->CSSMemo, QStringLiteral("\ntext-align: right;"));
-    QTest::keyClick(form->CSSMemo, Qt::Key_F5);
+    clickTab(viewer, PreviewBinder::CssMemoView);
+    typeInto(memo, QStringLiteral("\ntext-align: right;"));
+    QTest::keyClick(memo, Qt::Key_F5);
     QVERIFY(readFile(sheet).contains("text-align: right;"));
     QCOMPARE(evaluate(pane, QStringLiteral("window.mark")), QVariant(1));
     QCOMPARE(heading(pane, "textAlign"), QStringLiteral("start"));
@@ -209,7 +217,7 @@ void tst_PreviewIntegration::refreshReloadsOnlyOnTheBrowserTab()
     QCOMPARE(finished.size(), 0);
 
     // Opening the browser tab refreshes: one reload, which shows the file.
-    clickTab(form->Viewer, PreviewBinder::PreView);
+    clickTab(viewer, PreviewBinder::PreView);
     QTRY_COMPARE_WITH_TIMEOUT(heading(pane, "textAlign"), QStringLiteral("right"), loadTimeout);
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(started.size(), 1);
@@ -226,10 +234,10 @@ void tst_PreviewIntegration::refreshReloadsOnlyOnTheBrowserTab()
     QCOMPARE(pane->locationText(), fileAddress(page));
 
     // With the address box emptied the file is written, the page left alone.
-    pane->LocationView->setEditText(QString());
-    clickTab(form->Viewer, PreviewBinder::CssMemoView);
-    typeInto(form->CSSMemo, QStringLiteral("\nfont-style: italic;"));
-    clickTab(form->Viewer, PreviewBinder::PreView);
+    f.find<QComboBox>("LocationView")->setEditText(QString());
+    clickTab(viewer, PreviewBinder::CssMemoView);
+    typeInto(memo, QStringLiteral("\nfont-style: italic;"));
+    clickTab(viewer, PreviewBinder::PreView);
     QTest::keyClick(form, Qt::Key_F5);
     QVERIFY(readFile(sheet).toLower().contains("font-style: italic;"));
     QCOMPARE(heading(pane, "fontStyle"), QStringLiteral("normal"));
@@ -269,21 +277,22 @@ void tst_PreviewIntegration::sheetWithoutFileWritesNothing()
     const QString fileName = form->sheet().CurrentFileName();
     QCOMPARE(fileName, opened ? sheet : QString());
     PreviewPane *pane = form->preview();
+    auto *viewer = f.find<QTabWidget>("Viewer");
     QVERIFY(load(pane, page));
     const QStringList folders = {site.path(), f.dir.path(), QDir::currentPath()};
     QList<QStringList> before;
     for (const QString &folder : folders)
         before.append(snapshot(folder));
 
-    clickTab(form->Viewer, PreviewBinder::CssMemoView);
-    typeInto(form->CSSMemo, QStringLiteral("\ntext-align: center;"));
-    QSignalSpy finished(pane->PreBrowser, &QWebEngineView::loadFinished);
-    clickTab(form->Viewer, PreviewBinder::PreView);
+    clickTab(viewer, PreviewBinder::CssMemoView);
+    typeInto(f.find<QPlainTextEdit>("CSSMemo"), QStringLiteral("\ntext-align: center;"));
+    QSignalSpy finished(browser(pane), &QWebEngineView::loadFinished);
+    clickTab(viewer, PreviewBinder::PreView);
     QVERIFY(finished.wait(loadTimeout));
     QTest::keyClick(form, Qt::Key_F5);
     QVERIFY(finished.wait(loadTimeout));
     // With auto refresh a panel click refreshes too.
-    pane->AutoRefreshAction->trigger();
+    pane->actions().AutoRefreshAction->trigger();
     QVERIFY(finished.wait(loadTimeout));
     QTest::mouseClick(speedButton(f, "Font_Style_Italic"), Qt::LeftButton);
     QVERIFY(finished.wait(loadTimeout));
@@ -312,12 +321,12 @@ void tst_PreviewIntegration::quickClicksEndOnTheLast()
     f.preset(QStringLiteral("Init/AutoRefresh"), 1);
     TMainForm *form = f.start({sheet});
     PreviewPane *pane = form->preview();
-    QVERIFY(pane->AutoRefreshAction->isChecked());
+    QVERIFY(pane->actions().AutoRefreshAction->isChecked());
     QVERIFY(load(pane, page));
 
     // Each click reloads; a click during the last one's reload must not
     // leave the page on an older sheet.
-    QSignalSpy finished(pane->PreBrowser, &QWebEngineView::loadFinished);
+    QSignalSpy finished(browser(pane), &QWebEngineView::loadFinished);
     for (const char *button : {"Text_Align_Center", "Text_Align_Right", "Text_Align_Justify"})
         QTest::mouseClick(speedButton(f, button), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(heading(pane, "textAlign"), QStringLiteral("justify"), loadTimeout);
@@ -337,10 +346,10 @@ void tst_PreviewIntegration::failedWriteLeavesThePage()
     // Something else now stands where the sheet file was: it cannot be written.
     QVERIFY(QFile::remove(sheet));
     QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("site.css")));
-    QSignalSpy started(pane->PreBrowser, &QWebEngineView::loadStarted);
+    QSignalSpy started(browser(pane), &QWebEngineView::loadStarted);
 
-    typeInto(form->CSSMemo, QStringLiteral("\ntext-align: right;"));
-    pane->RefreshView->trigger();
+    typeInto(f.find<QPlainTextEdit>("CSSMemo"), QStringLiteral("\ntext-align: right;"));
+    pane->actions().RefreshView->trigger();
     QVERIFY(!form->statusBar()->currentMessage().isEmpty());
     QCOMPARE(heading(pane, "textAlign"), QStringLiteral("start"));
     QCOMPARE(started.size(), 0);
@@ -357,12 +366,13 @@ void tst_PreviewIntegration::basePageRoundTrip()
     const QString page = f.writeSheet(QStringLiteral("Мой сайт/page.html"), Page);
     TMainForm *form = f.start({sheet});
     PreviewPane *pane = form->preview();
+    auto *viewer = f.find<QTabWidget>("Viewer");
     QVERIFY(load(pane, page));
     const QString address = pane->locationText();
     QCOMPARE(QUrl::fromUserInput(address), QUrl::fromLocalFile(page));
 
     f.prompts.answers = {Answer::Yes};
-    pane->SaveHomePage->trigger();
+    pane->actions().SaveHomePage->trigger();
     auto *list = f.find<StyleListView>("ListTag");
     QCOMPARE(list->names(), (QStringList{"LINK_HTML", "Body", "H1"}));
     QCOMPARE(list->currentRow(), 0);
@@ -377,16 +387,16 @@ void tst_PreviewIntegration::basePageRoundTrip()
     // Away from the page, then the sheet is opened again: the browser goes
     // back to its base page, on the browser tab, and says nothing.
     QVERIFY(load(pane, QStringLiteral("about:blank")));
-    clickTab(form->Viewer, PreviewBinder::CssMemoView);
-    QSignalSpy finished(pane->PreBrowser, &QWebEngineView::loadFinished);
+    clickTab(viewer, PreviewBinder::CssMemoView);
+    QSignalSpy finished(browser(pane), &QWebEngineView::loadFinished);
     f.prompts.paths = {sheet};
     form->actions().OpenFile->trigger();
     QCOMPARE(form->sheet().CurrentFileName(), sheet);
-    QCOMPARE(form->Viewer->currentIndex(), int(PreviewBinder::PreView));
+    QCOMPARE(viewer->currentIndex(), int(PreviewBinder::PreView));
     QCOMPARE(pane->locationText(), address);
     QCOMPARE(form->sheet().HomePageAddress(), address);
     QVERIFY(finished.wait(loadTimeout));
-    QCOMPARE(pane->PreBrowser->url(), QUrl::fromLocalFile(page));
+    QCOMPARE(browser(pane)->url(), QUrl::fromLocalFile(page));
     QCOMPARE(heading(pane, "textAlign"), QStringLiteral("right"));
     QCOMPARE(f.prompts.count("inform"), 0);
 }
@@ -420,18 +430,19 @@ void tst_PreviewIntegration::noBasePageMessage()
         f.preset(QStringLiteral("PathToLastFile"), f.path(atStart));
     TMainForm *form = f.start();
     PreviewPane *pane = form->preview();
+    auto *viewer = f.find<QTabWidget>("Viewer");
     QCOMPARE(messages(f.prompts, NoBasePage), shown.first());
 
     for (qsizetype i = 0; i < opened.size(); ++i) {
         const QString location = pane->locationText();
-        clickTab(form->Viewer, PreviewBinder::CssMemoView);
+        clickTab(viewer, PreviewBinder::CssMemoView);
         f.prompts.paths = {f.path(opened.at(i))};
         form->actions().OpenFile->trigger();
         QCOMPARE(form->sheet().CurrentFileName(), f.path(opened.at(i)));
         QCOMPARE(messages(f.prompts, NoBasePage), shown.at(i + 1));
         // The browser tab is shown either way; without a base page the
         // browser stays where it was.
-        QCOMPARE(form->Viewer->currentIndex(), int(PreviewBinder::PreView));
+        QCOMPARE(viewer->currentIndex(), int(PreviewBinder::PreView));
         if (opened.at(i) != QLatin1String("based.css"))
             QCOMPARE(pane->locationText(), location);
     }

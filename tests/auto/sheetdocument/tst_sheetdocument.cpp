@@ -115,7 +115,7 @@ SheetController *tst_SheetDocument::makeController()
 void tst_SheetDocument::newSheet()
 {
     QCOMPARE(m_doc->windowTitle(), QStringLiteral("Quillmere 1.8 - NoName.css"));
-    QCOMPARE(m_doc->StyleTable().names(), QStringList{"Body"});
+    QCOMPARE(m_doc->StyleTable().allNames(), QStringList{"Body"});
     QCOMPARE(m_doc->SheetLines(), (QStringList{"Body {", "}"}));
     QCOMPARE(m_doc->CurrentStyleIndex(), 0);
     QCOMPARE(m_doc->history().Top(), 1);
@@ -142,8 +142,7 @@ void tst_SheetDocument::closeWithNoPutsBackTheOpenedFile()
     QCOMPARE(readBytes(BackupCopy(path("a.css"))), original);
 
     m_doc->setMemoLines({"color: blue;"});
-    m_doc->setSheetModified(true);
-    m_doc->ApplyPanelChange(true);
+    m_doc->takePanelEdit(SheetMark::Modified, true);
     QVERIFY(m_doc->writeWorkingCopy()); // a preview refresh rewrites the file
     QVERIFY(readBytes(path("a.css")) != original);
 
@@ -170,7 +169,7 @@ void tst_SheetDocument::closeCancelledKeepsEverything()
     writeBytes(path("a.css"), cp1251(kSheet));
     QVERIFY(m_doc->LoadSheetFile(path("a.css")));
     m_doc->setMemoLines({"color: blue;"});
-    m_doc->setSheetModified(true);
+    m_doc->takePanelEdit(SheetMark::Modified, false);
     m_prompts.answers = {Answer::Cancel};
     QVERIFY(!m_doc->AskSaveChanges());
     QVERIFY(!m_doc->CanProceed());
@@ -323,8 +322,7 @@ void tst_SheetDocument::cancelledOpenDialogKeepsTheSheet()
     writeBytes(path("a.css"), cp1251(kSheet));
     QVERIFY(m_doc->LoadSheetFile(path("a.css")));
     m_doc->setMemoLines({"color: blue;"});
-    m_doc->setSheetModified(true);
-    m_doc->ApplyPanelChange(true);
+    m_doc->takePanelEdit(SheetMark::Modified, true);
 
     m_prompts.answers = {Answer(answer)};
     m_prompts.paths = {QString()}; // the open dialog is cancelled
@@ -456,14 +454,14 @@ void tst_SheetDocument::binaryFileIsRefused()
     // Zero bytes at the very end are padding, not a sign of a binary file.
     writeBytes(path("pad.css"), QByteArray("A {\r\n}\r\n\0\0", 10));
     QVERIFY(m_doc->OpenSheetFile(path("pad.css")));
-    QCOMPARE(m_doc->StyleTable().names(), QStringList{"A"});
+    QCOMPARE(m_doc->StyleTable().allNames(), QStringList{"A"});
 }
 
 void tst_SheetDocument::missingFileIsReported()
 {
     QVERIFY(!m_doc->OpenSheetFile(path("nothing.css")));
     QCOMPARE(m_prompts.count("inform"), 1);
-    QCOMPARE(m_doc->StyleTable().names(), QStringList{"Body"});
+    QCOMPARE(m_doc->StyleTable().allNames(), QStringList{"Body"});
 }
 
 void tst_SheetDocument::lastFileAndStyleReopened()
@@ -500,8 +498,7 @@ void tst_SheetDocument::undoRestoresSheetAndSelection()
     writeBytes(path("a.css"), cp1251(kSheet));
     QVERIFY(m_doc->LoadSheetFile(path("a.css")));
     m_doc->setMemoLines({"color: blue;"});
-    m_doc->setSheetModified(true);
-    m_doc->ApplyPanelChange(true);
+    m_doc->takePanelEdit(SheetMark::Modified, true);
     QVERIFY(m_doc->canUndo());
     m_doc->selectStyle(1);
     m_doc->setMemoLines({"margin: 5px;"});
@@ -558,14 +555,14 @@ void tst_SheetDocument::saveHomePage()
     // "No" changes nothing.
     m_prompts.answers = {Answer::No};
     QVERIFY(!m_doc->SaveHomePage(QStringLiteral("about:blank")));
-    QCOMPARE(m_doc->StyleTable().names(), QStringList{"Body"});
+    QCOMPARE(m_doc->StyleTable().allNames(), QStringList{"Body"});
 
     // Created first in the list and selected; the sheet is marked changed.
     m_prompts.answers = {Answer::Yes};
     QVERIFY(m_doc->SaveHomePage(QStringLiteral("file:///site/a{b}.html")));
     QCOMPARE(m_prompts.asked.last().caption, QStringLiteral("LINK_HTML"));
     QCOMPARE(m_prompts.asked.last().text, QStringLiteral("Сохранить путь к HTML в CSS?"));
-    QCOMPARE(m_doc->StyleTable().names(), (QStringList{"LINK_HTML", "Body"}));
+    QCOMPARE(m_doc->StyleTable().allNames(), (QStringList{"LINK_HTML", "Body"}));
     QCOMPARE(m_doc->selectedIndex(), 0);
     QVERIFY(m_doc->SheetModified());
     QCOMPARE(m_doc->SheetLines().mid(0, 3),
@@ -580,7 +577,7 @@ void tst_SheetDocument::saveHomePage()
     m_doc->ListTagClick();
     m_prompts.answers = {Answer::Yes};
     QVERIFY(m_doc->SaveHomePage(QStringLiteral("about:blank")));
-    QCOMPARE(m_doc->StyleTable().names(), (QStringList{"link_html", "Body"}));
+    QCOMPARE(m_doc->StyleTable().allNames(), (QStringList{"link_html", "Body"}));
     QCOMPARE(m_doc->StyleTable().Declarations(0), QStringList{"LINK_HTML=about:blank"});
     QCOMPARE(m_doc->selectedIndex(), 0);
 }

@@ -71,6 +71,7 @@ private:
         return f.start({f.writeSheet(QStringLiteral("list.css"), sheet)});
     }
     StyleListView *list(MainFormFixture &f) { return f.find<StyleListView>("ListTag"); }
+    QPlainTextEdit *memo(MainFormFixture &f) { return f.find<QPlainTextEdit>("CSSMemo"); }
     void clickRow(MainFormFixture &f, int row)
     {
         StyleListView *view = list(f);
@@ -121,7 +122,7 @@ void tst_StyleList::newStyle()
     }
     QCOMPARE(form->sheet().SheetModified(), names.size() == 4);
     // The sheet text follows the list at once.
-    QCOMPARE(form->sheet().StyleTable().names(), names);
+    QCOMPARE(form->sheet().StyleTable().allNames(), names);
     if (names.size() == 4)
         QVERIFY(form->sheet().SheetLines().contains(names.last() + QStringLiteral(" {")));
 }
@@ -172,14 +173,14 @@ void tst_StyleList::rename()
     QTest::keyClicks(field, typed);
     QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(view->names(), names);
-    QCOMPARE(form->sheet().StyleTable().names(), names);
+    QCOMPARE(form->sheet().StyleTable().allNames(), names);
     if (error.isEmpty()) {
         QVERIFY(field->isHidden());
         QCOMPARE(f.prompts.count("inform"), 0);
         QVERIFY(form->sheet().SheetModified());
         QVERIFY(form->sheet().SheetLines().contains(typed + QStringLiteral(" {")));
         // The style keeps its declarations.
-        QVERIFY(form->CSSMemo->toPlainText().contains(QStringLiteral("x-") + original.toLower()));
+        QVERIFY(memo(f)->toPlainText().contains(QStringLiteral("x-") + original.toLower()));
     } else {
         QCOMPARE(f.prompts.asked.last().text, error);
         // The field stays open with what was typed.
@@ -203,7 +204,7 @@ void tst_StyleList::renameByF2AndLeavingTheField()
     QTRY_VERIFY(field->hasFocus());
     field->setText(QStringLiteral("P.note"));
     // Leaving the field applies the name as Enter does.
-    form->CSSMemo->setFocus();
+    memo(f)->setFocus();
     QTRY_VERIFY(field->isHidden());
     QCOMPARE(list(f)->names(), (QStringList{"Body", "H1", "P.note"}));
     QCOMPARE(f.prompts.count("inform"), 0);
@@ -240,8 +241,7 @@ void tst_StyleList::deleteStyle()
     QCOMPARE(f.prompts.asked.size(), 0);
     // The memo shows the selected style's own declarations.
     const QString marker = QStringLiteral("x-") + names.at(selected).toLower();
-    QVERIFY2(form->CSSMemo->toPlainText().contains(marker),
-             qPrintable(form->CSSMemo->toPlainText()));
+    QVERIFY2(memo(f)->toPlainText().contains(marker), qPrintable(memo(f)->toPlainText()));
     QCOMPARE(form->sheet().SheetModified(), names.size() < 3 && sheet == ThreeStyles);
     QStringList expected;
     for (const QString &name : names)
@@ -287,10 +287,10 @@ void tst_StyleList::typedLinesMoveWithTheirStyle()
     MainFormFixture f;
     TMainForm *form = open(f);
     clickRow(f, 2);
-    form->CSSMemo->setFocus();
-    form->CSSMemo->moveCursor(QTextCursor::End);
-    QTest::keyClick(form->CSSMemo, Qt::Key_Return);
-    QTest::keyClicks(form->CSSMemo, QStringLiteral("x-typed:2;"));
+    memo(f)->setFocus();
+    memo(f)->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo(f), Qt::Key_Return);
+    QTest::keyClicks(memo(f), QStringLiteral("x-typed:2;"));
     form->actions().StyleUp->trigger();
     QCOMPARE(sheetStyles(form),
              (QStringList{"Body:x-body:1;", "P:x-p:1;x-typed:2;", "H1:x-h1:1;"}));
@@ -303,7 +303,7 @@ void tst_StyleList::stylesWithOneSelectorKeepTheirDeclarations()
     clickRow(f, 1);
     form->actions().StyleUp->trigger();
     QCOMPARE(sheetStyles(form), (QStringList{"a:x-second:1;", "a:x-first:1;", "b:"}));
-    QVERIFY(form->CSSMemo->toPlainText().contains(QStringLiteral("x-second")));
+    QVERIFY(memo(f)->toPlainText().contains(QStringLiteral("x-second")));
 
     clickRow(f, 1);
     form->actions().StyleDelete->trigger();
@@ -330,7 +330,7 @@ void tst_StyleList::sortKeepsSelection()
     QVERIFY(form->sheet().SheetModified());
     QCOMPARE(form->sheet().SheetLines().filter(QStringLiteral(" {")),
              (QStringList{"A {", "b {", "Body {", "p {"}));
-    QVERIFY(form->CSSMemo->toPlainText().contains(QStringLiteral("x-b")));
+    QVERIFY(memo(f)->toPlainText().contains(QStringLiteral("x-b")));
 }
 
 void tst_StyleList::dragAndDrop_data()
@@ -368,7 +368,7 @@ void tst_StyleList::dragAndDrop()
     QApplication::sendEvent(view->viewport(), &drop);
 
     QCOMPARE(view->names(), names);
-    QCOMPARE(form->sheet().StyleTable().names(), names);
+    QCOMPARE(form->sheet().StyleTable().allNames(), names);
     const int row = to >= 0 ? to : from;
     QCOMPARE(view->currentRow(), row);
     QCOMPARE(form->sheet().CurrentStyleIndex(), row);
