@@ -701,8 +701,8 @@ bool SheetController::loadSheet(const QString &fullPath, QString readOnlyReason,
         m_lock = std::move(lock.lock);
     m_currentFileName = fullPath;
     m_savedBytes = read.bytes;
-    m_savedHash = FileStamp::hashOf(read.bytes);
     rememberDisk(read.bytes);
+    m_savedHash = m_disk.hash;
     m_backupCurrent = false;
     m_backupPath.clear();
     // A read-only sheet is never written, so it needs no backup copy.
@@ -871,8 +871,8 @@ bool SheetController::SaveCSSproc()
     }
     m_format = format;
     m_savedBytes = bytes;
-    m_savedHash = FileStamp::hashOf(bytes);
     rememberDisk(bytes);
+    m_savedHash = m_disk.hash;
     watchFile();
     if (!makeBackup(bytes, QStringLiteral("Таблица стилей сохранена, но резервная копия не "
                                           "обновлена."))) {
