@@ -153,10 +153,10 @@ void tst_PreviewPane::toolBarLayout()
         else
             names << action->objectName();
     }
-    QCOMPARE(names,
-             (QStringList{"GotoBack", "GotoForward", "-", "OpenHomePage", "SaveHomePage", "-",
-                          "GoNavigatorToLINK_HTML", "RefreshView", "StopNavigate", "-",
-                          "LocationView", "Splitter2", "AutoRefreshAction", "VisualEditHTML"}));
+    QCOMPARE(names, (QStringList{"GotoBack", "GotoForward", "-", "OpenHomePage", "SaveHomePage",
+                                 "-", "GoNavigatorToLINK_HTML", "RefreshView", "StopNavigate",
+                                 "InspectAction", "-", "LocationView", "Splitter2",
+                                 "AutoRefreshAction", "VisualEditHTML"}));
     QVERIFY(!toolBar->widgetForAction(actions.VisualEditHTML)->isVisible());
 
     QAction floatPanel("Подвижные панели");
