@@ -43,6 +43,7 @@ void StyleListView::setNames(const QStringList &names)
     if (count() < names.size())
         addItems(names.mid(count()));
     if (changed) {
+        m_names = names;
         // A mark stands for the style that was in its row.
         clearMarks();
         applyFilter();
@@ -87,7 +88,7 @@ void StyleListView::setFilterText(const QString &text)
 // few rows of those shown, and every hidden row costs the view a lookup.
 void StyleListView::applyFilter()
 {
-    const QList<bool> shown = qm::core::styleFilterMatches(names(), m_filter);
+    const QList<bool> shown = qm::core::styleFilterMatches(m_names, m_filter);
     const bool wasShowingAll = !m_shown.contains(false);
     m_shown.resize(shown.size(), true);
     if (!shown.contains(false) && !wasShowingAll) {

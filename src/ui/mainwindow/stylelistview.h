@@ -56,6 +56,7 @@ private:
     void applyFilter();
 
     bool m_syncing = false;
+    QStringList m_names; // the items' texts, as setNames gave them
     QString m_filter;
     QList<bool> m_shown; // per row, as the filter last left it
     QList<int> m_boldRows;
