@@ -114,6 +114,7 @@ private slots:
     void unusedMarksGo();
     void pageThatCannotAnswerLeavesTheList_data();
     void pageThatCannotAnswerLeavesTheList();
+    void screenshots();
 
 private:
     struct Opened
@@ -314,6 +315,90 @@ void tst_PageStyles::pageThatCannotAnswerLeavesTheList()
     inspect->trigger();
     QVERIFY(!inspect->isChecked());
     QCOMPARE(o.form->statusBar()->currentMessage(), message);
+}
+
+// Pictures for the documentation: the memo in colour with the list
+// filtered, and a sheet with the styles its page never uses greyed; run with
+// QM_SCREENSHOT_DIR set (under a real X server for real fonts).
+void tst_PageStyles::screenshots()
+{
+    const QString out = qEnvironmentVariable("QM_SCREENSHOT_DIR");
+    if (out.isEmpty())
+        QSKIP("QM_SCREENSHOT_DIR not set");
+    const QByteArray sheet =
+        "/* Сайт студии: общие стили */\r\n"
+        "body {\r\n  margin: 0;\r\n  font-family: \"Segoe UI\", Arial, sans-serif;\r\n"
+        "  color: #333333;\r\n}\r\n"
+        "h1, h2 {\r\n  font-weight: bold;\r\n  line-height: 1.2;\r\n}\r\n"
+        ".header {\r\n  background-color: #F4F5F6;\r\n  padding-top: 12px;\r\n}\r\n"
+        ".header .logo {\r\n  width: 120px;\r\n}\r\n"
+        ".nav a {\r\n  color: #606C76;\r\n  text-decoration: none;\r\n}\r\n"
+        ".nav a:hover {\r\n  color: #9B4DCA;\r\n}\r\n"
+        ".nav .active {\r\n  font-weight: bold;\r\n}\r\n"
+        ".button {\r\n  color: #FFFFFF;\r\n  background-color: #9B4DCA;\r\n"
+        "  font-family: \"Roboto\", sans-serif;\r\n"
+        "  border: 0.1rem solid #9B4DCA; /* рамка в цвет фона */\r\n"
+        "  transition: background-color .2s ease-in-out, border-color .2s;\r\n"
+        "  box-shadow: 0 1px 2px rgba(0, 0, 0, .2) !important;\r\n"
+        "  background-image: url(\"img/arrow.svg\");\r\n}\r\n"
+        ".button:focus, .button:hover {\r\n  background-color: #606C76;\r\n}\r\n"
+        ".button-outline {\r\n  background-color: transparent;\r\n  color: #9B4DCA;\r\n}\r\n"
+        ".button-clear {\r\n  border-color: transparent;\r\n}\r\n"
+        ".button[disabled] {\r\n  opacity: .5;\r\n  cursor: default;\r\n}\r\n"
+        ".card {\r\n  border: 1px solid #D1D1D1;\r\n  padding: 16px;\r\n}\r\n"
+        ".card h2 {\r\n  margin-top: 0;\r\n}\r\n"
+        ".card .price {\r\n  font-size: 20px;\r\n  color: #9B4DCA;\r\n}\r\n"
+        ".card-footer {\r\n  border-top: 1px solid #E1E1E1;\r\n}\r\n"
+        ".badge {\r\n  font-size: 11px;\r\n  padding-left: 4px;\r\n}\r\n"
+        ".modal {\r\n  position: fixed;\r\n  top: 0;\r\n}\r\n"
+        ".modal-backdrop {\r\n  background-color: #000000;\r\n}\r\n"
+        ".tooltip::after {\r\n  content: \"\u2192\";\r\n}\r\n"
+        "table.prices td {\r\n  padding: 4px;\r\n}\r\n"
+        ".footer {\r\n  font-size: 12px;\r\n  color: #999999;\r\n}\r\n"
+        ".footer a:visited {\r\n  color: #606C76;\r\n}\r\n"
+        "@media (max-width: 600px) {\r\n  .nav a { display: block; }\r\n}\r\n";
+    const QByteArray page =
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+        "<link rel=\"stylesheet\" href=\"site.css\"></head><body>"
+        "<div class=\"header\"><h1>Студия</h1><div class=\"nav\"><a class=\"active\" "
+        "href=\"#\">Главная</a> <a href=\"#\">Работы</a> <a href=\"#\">Цены</a></div></div>"
+        "<div class=\"card\"><h2>Сайт-визитка</h2><p class=\"price\">от 20 000 ₽</p>"
+        "<a class=\"button\" href=\"#\">Заказать</a> <a class=\"button button-outline\" "
+        "href=\"#\">Подробнее</a></div>"
+        "<div class=\"card\"><h2>Магазин</h2><p class=\"price\">от 90 000 ₽</p>"
+        "<a class=\"button\" href=\"#\">Заказать</a></div>"
+        "<div class=\"footer\">© Студия, <a href=\"#\">контакты</a></div></body></html>";
+    MainFormFixture f;
+    const QString path = f.writeSheet(QStringLiteral("site.css"), sheet);
+    f.writeSheet(QStringLiteral("page.html"), page);
+    TMainForm *form = f.start({path});
+    form->resize(1024, 720);
+    auto *list = f.find<StyleListView>("ListTag");
+    PreviewPane *pane = form->preview();
+    QVERIFY(load(pane, f.path(QStringLiteral("page.html"))));
+
+    // The memo in colour, the list narrowed to the buttons.
+    QTest::keyClicks(f.find<QLineEdit>("StyleFilter"), QStringLiteral("button"));
+    const int button = int(list->names().indexOf(QStringLiteral(".button")));
+    QVERIFY(button >= 0);
+    form->sheet().selectStyle(button);
+    form->previewBinder()->setViewerTab(PreviewBinder::CssMemoView);
+    QTest::qWait(300);
+    QVERIFY(form->grab().save(out + "/mainwindow-colours.png"));
+
+    // The page's unused styles greyed; the styles of a menu link, picked, in bold.
+    f.find<QLineEdit>("StyleFilter")->clear();
+    form->previewBinder()->setViewerTab(PreviewBinder::PreView);
+    QTest::qWait(300);
+    pane->actions().InspectAction->trigger();
+    QVERIFY(clickElement(pane, QStringLiteral(".nav .active")));
+    QTRY_VERIFY_WITH_TIMEOUT(!pane->actions().InspectAction->isChecked(), loadTimeout);
+    pane->actions().CheckUnusedAction->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(form->statusBar()->currentMessage().startsWith("Не используются"),
+                             loadTimeout);
+    list->scrollToTop();
+    QTest::qWait(300);
+    QVERIFY(form->grab().save(out + "/mainwindow-unused.png"));
 }
 
 QTEST_MAIN(tst_PageStyles)
