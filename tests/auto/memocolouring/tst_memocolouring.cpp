@@ -101,6 +101,9 @@ void tst_MemoColouring::blockStyleIsReadAsRules()
     auto *memo = f.find<QPlainTextEdit>("CSSMemo");
     auto *apply = f.find<QPushButton>("BtnStyleUpdate");
     auto *list = f.find<StyleListView>("ListTag");
+    // Nor is the first colouring after start-up.
+    QCoreApplication::processEvents();
+    QVERIFY(apply->isHidden());
 
     for (int round = 0; round < 2; ++round) {
         list->setCurrentRow(1);
