@@ -26,9 +26,9 @@ StyleFilterController::StyleFilterController(SheetController &sheet, StyleListVi
     field->setPlaceholderText(QStringLiteral("Фильтр стилей"));
     field->setClearButtonEnabled(true);
     field->setToolTip(QStringLiteral("Фильтр стилей"));
-    field->setStatusTip(QStringLiteral(
-        "Показывать только стили, в селекторе которых есть этот текст (без учёта регистра); "
-        "Esc - показать все"));
+    field->setStatusTip(
+        QStringLiteral("Показывать только стили, в селекторе которых есть этот текст (без учёта "
+                       "регистра); пока он задан, стили не перемещаются. Esc - показать все"));
     for (QAction *move : {actions.StyleUp, actions.StyleDown, actions.StyleSorted})
         m_moves.append(Hint{move, move->toolTip(), move->statusTip()});
 
