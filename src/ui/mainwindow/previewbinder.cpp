@@ -1,4 +1,5 @@
 #include "ui/mainwindow/previewbinder.h"
+#include "core/io/backupfile.h"
 #include "core/io/sheetfile.h"
 #include "core/session/prompts.h"
 #include "core/session/sheetcontroller.h"
@@ -6,7 +7,6 @@
 #include "ui/preview/previewpane.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QScopedValueRollback>
 #include <QTabWidget>
 
@@ -65,16 +65,21 @@ void PreviewBinder::ViewerChange(int tab)
         m_sheet.ShowCurrentSheet();
         break;
     case CssDiskView: {
-        const QString fileName = m_sheet.CurrentFileName();
-        const QString backup = fileName.isEmpty() ? QString() : BackupCopy(fileName);
-        if (!backup.isEmpty() && QFileInfo::exists(backup)) {
-            const FileRead read = readWholeFile(backup);
-            DecodedText text = read.ok ? decodeSheetBytes(read.bytes) : DecodedText();
-            if (read.ok && text.ok) {
-                // The view keeps the decoded text and reads its lines in place.
-                m_diskMemo->setText(std::move(text));
-                break;
-            }
+        // The sheet as opened or last saved: its backup copy, or for a
+        // read-only sheet (which has none) the bytes kept in memory.
+        QByteArray bytes;
+        bool have = false;
+        if (m_sheet.isReadOnly() && !m_sheet.CurrentFileName().isEmpty()) {
+            bytes = m_sheet.savedBytes();
+            have = true;
+        } else if (const QString backup = m_sheet.backupPath(); !backup.isEmpty()) {
+            have = readBackupFile(backup, &bytes, nullptr);
+        }
+        DecodedText text = have ? decodeSheetBytes(bytes) : DecodedText();
+        if (text.ok) {
+            // The view keeps the decoded text and reads its lines in place.
+            m_diskMemo->setText(std::move(text));
+            break;
         }
         if (m_prompts)
             m_prompts->inform(QStringLiteral("Quillmere"),

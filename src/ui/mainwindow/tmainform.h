@@ -4,7 +4,9 @@
 #include <memory>
 #include <QMainWindow>
 
+class CssHighlighter;
 class PageControl;
+class PageStylesController;
 class PanelLayout;
 namespace qm::core {
 class PanelModel;
@@ -23,6 +25,7 @@ class QTabWidget;
 class QToolBar;
 class SheetView;
 class SplitterHandle;
+class StyleFilterController;
 class StyleListController;
 class StyleListView;
 class TAboutBox;
@@ -103,6 +106,8 @@ private:
     std::unique_ptr<StyleListController> m_styleList;
     std::unique_ptr<TextEditingController> m_textEditing;
     std::unique_ptr<PreviewBinder> m_previewBinder;
+    std::unique_ptr<StyleFilterController> m_styleFilter;
+    std::unique_ptr<PageStylesController> m_pageStyles;
     // Dialogs: handed in by setForms (the caller's), or made on first use as
     // children of this window.
     TCreateSelector *m_createSelector = nullptr;
@@ -124,10 +129,12 @@ private:
     SplitterHandle *SplitterList = nullptr;
     QWidget *PanelList = nullptr;
     QToolBar *ToolBar5 = nullptr;
+    QLineEdit *StyleFilter = nullptr;
     StyleListView *ListTag = nullptr;
     QLineEdit *RenameField = nullptr;
     PageControl *TABPANEL = nullptr;
     QPushButton *ZF = nullptr;
+    CssHighlighter *m_memoColouring = nullptr; // belongs to the memo's document
 
     bool m_shownOnce = false;
     int m_phtmlHeight = 100;
