@@ -192,20 +192,11 @@ void SheetController::bringLinesUpToDate()
         ++m_linesVersion;
         return;
     }
-    // A change of one style changes its own lines only: what the writer
-    // gives for a style depends on that style alone.
+    // Each changed style rewrites only the lines it touches.
     std::sort(m_dirtyStyles.begin(), m_dirtyStyles.end());
     bool changed = false;
-    for (int style : std::as_const(m_dirtyStyles)) {
-        if (!rewriteStyle(style))
-            continue;
-        changed = true;
-        if (m_changedSinceTop) {
-            auto at = std::lower_bound(m_changedSinceTop->begin(), m_changedSinceTop->end(), style);
-            if (at == m_changedSinceTop->end() || *at != style)
-                m_changedSinceTop->insert(at, style);
-        }
-    }
+    for (int style : std::as_const(m_dirtyStyles))
+        changed = rewriteStyle(style) || changed;
     m_dirtyStyles.clear();
     if (changed)
         ++m_linesVersion;
@@ -218,43 +209,39 @@ qsizetype SheetController::regionStart(qsizetype style) const
 
 bool SheetController::rewriteStyle(int index)
 {
-    QStringList lines;
-    StyleSpan span = AppendStyleLines(lines, m_table.styles.at(index), index == 0);
-    const qsizetype first = regionStart(index);
-    const qsizetype oldCount = m_spans.at(index).closeLine + 1 - first;
-    if (lines.size() == oldCount &&
-        std::equal(lines.cbegin(), lines.cend(), m_sheetLines.cbegin() + first))
+    const std::optional<LinesChange> change =
+        RewriteStyleLines(m_sheetLines, m_spans, m_table, index);
+    if (!change)
         return false;
-
-    qsizetype oldChars = 0;
-    for (qsizetype i = first; i < first + oldCount; ++i)
-        oldChars += m_sheetLines.at(i).size() + 1;
-    qsizetype newChars = 0;
-    for (const QString &l : std::as_const(lines))
-        newChars += l.size() + 1;
-    const qsizetype grow = lines.size() - oldCount;
-    if (grow > 0)
-        m_sheetLines.insert(first + oldCount, grow, QString());
-    else if (grow < 0)
-        m_sheetLines.remove(first + lines.size(), -grow);
-    for (qsizetype k = 0; k < lines.size(); ++k)
-        m_sheetLines[first + k] = std::move(lines[k]);
-
-    span.openLine += int(first);
-    span.closeLine += int(first);
-    m_spans[index] = span;
-    if (grow != 0) {
-        for (qsizetype j = index + 1; j < m_spans.size(); ++j) {
-            m_spans[j].openLine += int(grow);
-            m_spans[j].closeLine += int(grow);
+    // The styles whose lines the change touched are new to the history; the
+    // ones starting inside it get their offsets anew, those after it move.
+    const auto regionOf = [this](qsizetype line) {
+        return std::lower_bound(
+                   m_spans.cbegin(), m_spans.cend(), line,
+                   [](const StyleSpan &span, qsizetype l) { return span.closeLine < l; }) -
+               m_spans.cbegin();
+    };
+    const qsizetype end = change->first + change->added;
+    const qsizetype firstStyle = regionOf(change->first);
+    const qsizetype lastStyle = qMax(firstStyle, regionOf(qMax(change->first, end - 1)));
+    if (m_changedSinceTop) {
+        for (qsizetype style = firstStyle; style <= lastStyle && style < m_spans.size(); ++style) {
+            auto at = std::lower_bound(m_changedSinceTop->begin(), m_changedSinceTop->end(), style);
+            if (at == m_changedSinceTop->end() || *at != style)
+                m_changedSinceTop->insert(at, int(style));
         }
     }
-    const qsizetype charsGrow = newChars - oldChars;
-    if (charsGrow != 0) {
-        for (qsizetype j = index + 1; j < m_regionOffsets.size(); ++j)
-            m_regionOffsets[j] += charsGrow;
-        m_sheetLength += charsGrow;
+    qsizetype offset = lineOffset(change->first);
+    qsizetype line = change->first;
+    for (qsizetype style = firstStyle + 1; style <= lastStyle; ++style) {
+        for (; line < regionStart(style); ++line)
+            offset += m_sheetLines.at(line).size() + 1;
+        m_regionOffsets[style] = offset;
     }
+    const qsizetype grow = change->addedChars - change->removedChars;
+    for (qsizetype style = lastStyle + 1; style < m_regionOffsets.size(); ++style)
+        m_regionOffsets[style] += grow;
+    m_sheetLength += grow;
     return true;
 }
 

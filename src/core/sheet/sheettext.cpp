@@ -180,6 +180,46 @@ QStringList RebuildSheetLines(const HMassiv &table, QList<StyleSpan> *spans)
     return out;
 }
 
+std::optional<LinesChange> RewriteStyleLines(QStringList &lines, QList<StyleSpan> &spans,
+                                             const HMassiv &table, int index)
+{
+    // A style's lines run from the line after the "}" of the style before it
+    // to its own "}": what the writer gives for them depends on the style
+    // alone, and on whether it is the first.
+    QStringList written;
+    StyleSpan span = AppendStyleLines(written, table.styles.at(index), index == 0);
+    LinesChange change;
+    change.first = index == 0 ? 0 : spans.at(index - 1).closeLine + 1;
+    change.removed = spans.at(index).closeLine + 1 - change.first;
+    change.added = written.size();
+    if (change.added == change.removed &&
+        std::equal(written.cbegin(), written.cend(), lines.cbegin() + change.first))
+        return std::nullopt;
+
+    for (qsizetype i = change.first; i < change.first + change.removed; ++i)
+        change.removedChars += lines.at(i).size() + 1;
+    for (const QString &l : std::as_const(written))
+        change.addedChars += l.size() + 1;
+    const qsizetype grow = change.added - change.removed;
+    if (grow > 0)
+        lines.insert(change.first + change.removed, grow, QString());
+    else if (grow < 0)
+        lines.remove(change.first + change.added, -grow);
+    for (qsizetype k = 0; k < written.size(); ++k)
+        lines[change.first + k] = std::move(written[k]);
+
+    span.openLine += int(change.first);
+    span.closeLine += int(change.first);
+    spans[index] = span;
+    if (grow != 0) {
+        for (qsizetype j = index + 1; j < spans.size(); ++j) {
+            spans[j].openLine += int(grow);
+            spans[j].closeLine += int(grow);
+        }
+    }
+    return change;
+}
+
 QString joinCrLf(const QStringList &lines)
 {
     qsizetype size = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -99,6 +100,25 @@ QStringList RebuildSheetLines(const HMassiv &table, QList<StyleSpan> *spans = nu
 // sheet comes before it (`sheetStart` when none does). Returns the style's
 // brace positions, lines counted in `out`.
 StyleSpan AppendStyleLines(QStringList &out, const StyleEntry &style, bool sheetStart);
+
+// What a rewrite of sheet lines replaced: the lines [first, first + removed)
+// became [first, first + added); the character counts take each line's
+// break as one character.
+struct LinesChange
+{
+    qsizetype first = 0;
+    qsizetype removed = 0;
+    qsizetype added = 0;
+    qsizetype removedChars = 0;
+    qsizetype addedChars = 0;
+};
+
+// Brings sheet lines and spans that RebuildSheetLines wrote up to date after
+// the style at `index` changed (and nothing else did), rewriting only the
+// lines that change: afterwards they are what RebuildSheetLines(table)
+// gives. Nothing when the style's lines come out as they were.
+std::optional<LinesChange> RewriteStyleLines(QStringList &lines, QList<StyleSpan> &spans,
+                                             const HMassiv &table, int index);
 
 // Joins lines the way the history and the files see a sheet: each line
 // followed by CR LF.
