@@ -12,6 +12,7 @@
 #include <QStringEncoder>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -189,6 +190,102 @@ DecodedText decodeSheetBytes(const QByteArray &input)
         f.lineEnd = lineEnd;
     out.ok = true;
     return out;
+}
+
+SheetFileLines::SheetFileLines(const QByteArray &input)
+{
+    auto refuse = [&] {
+        // The reasons are decodeSheetBytes's own.
+        m_error = decodeSheetBytes(input).error;
+        m_ok = false;
+    };
+    if (input.startsWith("\xFF\xFE") || input.startsWith("\xFE\xFF")) {
+        m_kind = Kind::Decoded;
+        m_decoded = decodeSheetBytes(input);
+        m_ok = m_decoded.ok;
+        m_error = m_decoded.error;
+        m_count = m_decoded.lineCount();
+        return;
+    }
+    QByteArray bytes = input;
+    const qsizetype nul = bytes.indexOf('\0');
+    if (nul >= 0) {
+        for (qsizetype i = nul; i < bytes.size(); ++i) {
+            if (bytes.at(i) != '\0') {
+                refuse();
+                return;
+            }
+        }
+        bytes.truncate(nul);
+    }
+    bool nonAscii = false;
+    const bool utf8 = isValidUtf8(bytes, &nonAscii);
+    qsizetype start = 0;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        if (!utf8) {
+            refuse();
+            return;
+        }
+        m_kind = Kind::Utf8;
+        start = 3;
+    } else {
+        m_kind = utf8 && nonAscii ? Kind::Utf8 : utf8 ? Kind::Latin1 : Kind::Windows1251;
+    }
+    m_bytes = start ? bytes.sliced(start) : bytes;
+
+    // Lines end at CR, LF or CR LF, in the bytes as in the decoded text: in
+    // all three encodings these are single bytes of their own.
+    const char *d = m_bytes.constData();
+    const qsizetype n = m_bytes.size();
+    qsizetype at = 0;
+    while (at < n) {
+        if (m_count % LinesPerMark == 0)
+            m_marks.append(at);
+        ++m_count;
+        const char *hit = static_cast<const char *>(memchr(d + at, '\n', size_t(n - at)));
+        const char *cr = static_cast<const char *>(memchr(d + at, '\r', size_t(n - at)));
+        qsizetype end = n;
+        if (hit || cr)
+            end = (!hit ? cr : !cr ? hit : std::min(hit, cr)) - d;
+        if (end == n)
+            break;
+        at = end + (d[end] == '\r' && end + 1 < n && d[end + 1] == '\n' ? 2 : 1);
+    }
+    m_ok = true;
+}
+
+QString SheetFileLines::line(qsizetype index) const
+{
+    Q_ASSERT(index >= 0 && index < m_count);
+    if (m_kind == Kind::Decoded) {
+        const DecodedText::LineRange &r = m_decoded.lineRanges.at(index);
+        return m_decoded.text.sliced(r.start, r.length);
+    }
+    const char *d = m_bytes.constData();
+    const qsizetype n = m_bytes.size();
+    qsizetype at = m_marks.at(index / LinesPerMark);
+    qsizetype end = at;
+    for (qsizetype k = index % LinesPerMark;; --k) {
+        end = at;
+        while (end < n && d[end] != '\n' && d[end] != '\r')
+            ++end;
+        if (k == 0)
+            break;
+        at = end + (end + 1 < n && d[end] == '\r' && d[end + 1] == '\n' ? 2 : 1);
+    }
+    const QByteArrayView bytes(d + at, end - at);
+    switch (m_kind) {
+    case Kind::Latin1:
+        return QString::fromLatin1(bytes);
+    case Kind::Windows1251:
+        return decodeCp1251(bytes);
+    case Kind::Utf8:
+    case Kind::Decoded:
+        break;
+    }
+    // A mark at a line's start is a character there, as inside the text.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 QStringList DecodedText::lines() const

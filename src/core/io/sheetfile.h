@@ -50,6 +50,40 @@ struct DecodedText
 // followed by anything else means the file is not text and is refused.
 DecodedText decodeSheetBytes(const QByteArray &bytes);
 
+// The lines decodeSheetBytes gives for the same bytes, decoded one at a time
+// when asked for: a large file is shown without holding it decoded. The
+// bytes are shared, not copied (a UTF-16 file is decoded whole).
+class SheetFileLines
+{
+public:
+    SheetFileLines() = default;
+    explicit SheetFileLines(const QByteArray &bytes);
+
+    bool ok() const { return m_ok; }
+    // What decodeSheetBytes says when it refuses the bytes.
+    const QString &error() const { return m_error; }
+    qsizetype count() const { return m_count; }
+    QString line(qsizetype index) const;
+
+private:
+    enum class Kind
+    {
+        Latin1,
+        Windows1251,
+        Utf8,
+        Decoded
+    };
+    static constexpr qsizetype LinesPerMark = 32;
+
+    bool m_ok = false;
+    QString m_error;
+    Kind m_kind = Kind::Latin1;
+    QByteArray m_bytes; // the text: without a byte-order mark or zero padding
+    DecodedText m_decoded;
+    QList<qsizetype> m_marks; // where every 32nd line starts
+    qsizetype m_count = 0;
+};
+
 // Lines joined with the format's line end (the last line too), encoded. A
 // character that Windows-1251 cannot hold is never dropped: the text is then
 // written as UTF-8, *format is changed to say so and *switchedToUtf8 is set.

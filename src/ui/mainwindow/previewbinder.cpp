@@ -75,10 +75,14 @@ void PreviewBinder::ViewerChange(int tab)
         } else if (const QString backup = m_sheet.backupPath(); !backup.isEmpty()) {
             have = readBackupFile(backup, &bytes, nullptr);
         }
-        DecodedText text = have ? decodeSheetBytes(bytes) : DecodedText();
-        if (text.ok) {
-            // The view keeps the decoded text and reads its lines in place.
-            m_diskMemo->setText(std::move(text));
+        // The copy on disk is most often the state the sheet was opened or
+        // saved in, which is held already; the view decodes the lines it
+        // shows from the bytes.
+        if (have && bytes == m_sheet.savedBytes())
+            bytes = m_sheet.savedBytes();
+        SheetFileLines lines = have ? SheetFileLines(bytes) : SheetFileLines();
+        if (lines.ok()) {
+            m_diskMemo->setText(std::move(lines));
             break;
         }
         if (m_prompts)

@@ -27,25 +27,21 @@ class OwnLines : public SheetView::Lines
 public:
     explicit OwnLines(QStringList lines) : m_lines(std::move(lines)) {}
     qsizetype count() const override { return m_lines.size(); }
-    QStringView at(qsizetype line) const override { return m_lines.at(line); }
+    QString at(qsizetype line) const override { return m_lines.at(line); }
 
 private:
     QStringList m_lines;
 };
 
-class DecodedLines : public SheetView::Lines
+class FileLines : public SheetView::Lines
 {
 public:
-    explicit DecodedLines(DecodedText text) : m_text(std::move(text)) {}
-    qsizetype count() const override { return m_text.lineCount(); }
-    QStringView at(qsizetype line) const override
-    {
-        const DecodedText::LineRange &r = m_text.lineRanges.at(line);
-        return QStringView(m_text.text).mid(r.start, r.length);
-    }
+    explicit FileLines(SheetFileLines lines) : m_lines(std::move(lines)) {}
+    qsizetype count() const override { return m_lines.count(); }
+    QString at(qsizetype line) const override { return m_lines.line(line); }
 
 private:
-    DecodedText m_text;
+    SheetFileLines m_lines;
 };
 
 } // namespace
@@ -117,9 +113,9 @@ void SheetView::setPlainText(const QString &text)
     setOwnLines(std::make_unique<OwnLines>(text.split(u'\n')));
 }
 
-void SheetView::setText(DecodedText text)
+void SheetView::setText(SheetFileLines lines)
 {
-    setOwnLines(std::make_unique<DecodedLines>(std::move(text)));
+    setOwnLines(std::make_unique<FileLines>(std::move(lines)));
 }
 
 void SheetView::linesChanged()
@@ -200,10 +196,10 @@ QString SheetView::selectedText() const
     QString out;
     out.reserve(to - from);
     for (qsizetype line = first.line; line <= last.line; ++line) {
-        const QStringView text = m_lines->at(line);
+        const QString text = m_lines->at(line);
         const qsizetype start = line == first.line ? first.column : 0;
         const qsizetype end = line == last.line ? last.column : text.size();
-        out += text.mid(start, end - start);
+        out += QStringView(text).mid(start, end - start);
         if (line < last.line)
             out += u'\n';
     }
@@ -255,7 +251,7 @@ void SheetView::noteWidth(qreal width)
 
 SheetView::LineLayout SheetView::layoutLine(qsizetype line, qreal aroundX) const
 {
-    const QStringView text = m_lines->at(line);
+    const QString text = m_lines->at(line);
     LineLayout out;
     qsizetype first = 0;
     qsizetype count = text.size();
@@ -275,7 +271,10 @@ SheetView::LineLayout SheetView::layoutLine(qsizetype line, qreal aroundX) const
     }
     out.firstColumn = first;
     out.x = Margin + (first > 0 ? first * charWidth : 0);
-    out.layout = std::make_unique<QTextLayout>(text.mid(first, count).toString(), font());
+    out.layout = std::make_unique<QTextLayout>(first == 0 && count == text.size()
+                                                   ? text
+                                                   : text.mid(first, count),
+                                               font());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     out.layout->setTextOption(option);
@@ -489,7 +488,7 @@ void SheetView::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     const qsizetype offset = offsetAt(event->position().toPoint());
     const Position p = m_lines->positionOf(offset);
-    const QString text = m_lines->at(p.line).toString();
+    const QString text = m_lines->at(p.line);
     QTextBoundaryFinder words(QTextBoundaryFinder::Word, text);
     words.setPosition(p.column);
     qsizetype start = p.column;

@@ -32,7 +32,7 @@ public:
     public:
         virtual ~Lines() = default;
         virtual qsizetype count() const = 0;
-        virtual QStringView at(qsizetype line) const = 0;
+        virtual QString at(qsizetype line) const = 0;
         // The offset of a line's first character, the position of an offset
         // (clamped to the text) and the text's length. These walk the lines;
         // a source that knows better answers faster.
@@ -49,9 +49,9 @@ public:
     // Shows lines kept elsewhere (they must stay alive while shown); call
     // linesChanged() after they change.
     void setLines(const Lines *lines);
-    // Shows a text of its own: lines split at "\n", or a decoded file.
+    // Shows a text of its own: lines split at "\n", or a file's lines.
     void setPlainText(const QString &text);
-    void setText(qm::core::DecodedText text);
+    void setText(qm::core::SheetFileLines lines);
     // The lines changed: the caret keeps its offset, a selection is dropped.
     // Nothing happens while their version stays the same.
     void linesChanged();
@@ -79,7 +79,7 @@ public:
     // Colours for the lines in sight: format ranges over a line's text, asked
     // for each time the line is painted (so they may follow anything).
     using LineFormats =
-        std::function<QList<QTextLayout::FormatRange>(qsizetype line, QStringView text)>;
+        std::function<QList<QTextLayout::FormatRange>(qsizetype line, const QString &text)>;
     void setLineFormats(LineFormats formats);
 
 signals:

@@ -32,7 +32,7 @@ class SheetLinesSource : public SheetView::Lines
 public:
     explicit SheetLinesSource(const SheetController &sheet) : m_sheet(sheet) {}
     qsizetype count() const override { return m_sheet.SheetLines().size(); }
-    QStringView at(qsizetype line) const override { return m_sheet.SheetLines().at(line); }
+    QString at(qsizetype line) const override { return m_sheet.SheetLines().at(line); }
     qsizetype offsetOf(qsizetype line) const override { return m_sheet.lineOffset(line); }
     SheetView::Position positionOf(qsizetype offset) const override
     {

@@ -19,6 +19,8 @@ private slots:
     void cp1251AgreesWithTheSystemConverter();
     void writtenBackTheSameWay_data();
     void writtenBackTheSameWay();
+    void linesReadOneAtATime_data();
+    void linesReadOneAtATime();
 };
 
 void tst_SheetFile::lines_data()
@@ -128,6 +130,56 @@ void tst_SheetFile::writtenBackTheSameWay()
     bool switched = true;
     QCOMPARE(encodeSheetLines(d.lines(), &d.format, &switched), bytes);
     QVERIFY(!switched);
+}
+
+void tst_SheetFile::linesReadOneAtATime_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray bom("\xEF\xBB\xBF");
+    QTest::newRow("crlf") << QByteArray("a\r\nb\r\n");
+    QTest::newRow("lf, no final break") << QByteArray("a\nb");
+    QTest::newRow("cr") << QByteArray("a\rb\r");
+    QTest::newRow("mixed") << QByteArray("a\nb\r\nc\rd");
+    QTest::newRow("empty lines") << QByteArray("\r\n\r\nx");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("zero padding ends the text") << QByteArray("a\r\n\0\0\0", 6);
+    QTest::newRow("1251 cyrillic") << QByteArray("/* \xcf\xf0\xe8\xe2\xe5\xf2 */\r\nx");
+    QTest::newRow("utf-8 cyrillic") << QStringLiteral("/* Привет */\r\nё").toUtf8();
+    QTest::newRow("utf-8 mark") << bom + "A {}\r}\r";
+    QTest::newRow("utf-16le") << QByteArray("\xFF\xFE"
+                                            "A\0\r\0\n\0{\0",
+                                            10);
+    QTest::newRow("utf-16be") << QByteArray("\xFE\xFF\0A\0\r\0\n", 8);
+    QTest::newRow("broken utf-8 is 1251") << QByteArray("\xD0\xD0\nx");
+    QTest::newRow("overlong utf-8 is 1251") << QByteArray("\xC0\xAF");
+    QTest::newRow("marks at line starts, utf-8")
+        << QStringLiteral("Привет\n").toUtf8() + bom + "a\r\n" + bom;
+    QTest::newRow("two marks first") << bom + bom + "x\ny";
+    QTest::newRow("a zero inside: refused") << QByteArray("a\0b", 3);
+    QTest::newRow("broken utf-8 after a mark: refused") << bom + "\xD0\xD0";
+    QTest::newRow("utf-16 with an odd byte: refused") << QByteArray("\xFF\xFE"
+                                                                     "A\0B",
+                                                                     5);
+    QByteArray many;
+    for (int i = 0; i < 200; ++i)
+        many += "line " + QByteArray::number(i) + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+    QTest::newRow("many lines, every line end") << many;
+    QTest::newRow("many lines, 1251") << many + "\xcf\xf0\xe8\r\n" + many;
+    QTest::newRow("ends in a bare cr before lf-less end") << QByteArray("a\r\r\n\rb");
+}
+
+// The view of a file on disk reads its lines where they stand in the bytes:
+// the same lines, or the same refusal, as decoding the whole file.
+void tst_SheetFile::linesReadOneAtATime()
+{
+    QFETCH(QByteArray, bytes);
+    const DecodedText whole = decodeSheetBytes(bytes);
+    const SheetFileLines lines(bytes);
+    QCOMPARE(lines.ok(), whole.ok);
+    QCOMPARE(lines.error(), whole.error);
+    QCOMPARE(lines.count(), whole.lineCount());
+    for (qsizetype i = 0; i < lines.count(); ++i)
+        QCOMPARE(lines.line(i), whole.lines().at(i));
 }
 
 QTEST_GUILESS_MAIN(tst_SheetFile)

@@ -62,7 +62,7 @@ class ChangingLines : public SheetView::Lines
 {
 public:
     qsizetype count() const override { return lines.size(); }
-    QStringView at(qsizetype line) const override { return lines.at(line); }
+    QString at(qsizetype line) const override { return lines.at(line); }
     quint64 version() const override { return changes; }
     void set(const QStringList &to)
     {
