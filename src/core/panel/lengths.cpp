@@ -63,15 +63,94 @@ bool IsWellFormedNumber(QStringView number)
     return digits > 0;
 }
 
+bool IsCssNumber(QStringView number)
+{
+    if (!IsWellFormedNumber(number))
+        return false;
+    return !number.endsWith(u'.');
+}
+
 std::optional<LengthParts> parseLength(QStringView value)
 {
     qsizetype end = 0;
     while (end < value.size() && IsNumberChar(value[end]))
         ++end;
     const LengthParts parts{value.left(end), value.mid(end)};
-    if (!IsWellFormedNumber(parts.number) || !IsKnownUnit(parts.unit))
+    if (!IsCssNumber(parts.number) || !IsKnownUnit(parts.unit))
         return std::nullopt;
     return parts;
+}
+
+LengthGrammar LengthGrammarOf(int row)
+{
+    switch (row) {
+    case FontSizeRow:
+        return {true, false, false};
+    case LineHeight:
+        return {true, true, false};
+    case WordSpacing:
+    case LetterSpacing:
+    case ClipTop:
+    case ClipBottom:
+    case ClipLeft:
+    case ClipRight:
+        return {false, false, true};
+    case BorderWidth:
+        return {false, false, false};
+    case PaddingTop:
+    case PaddingBottom:
+    case PaddingLeft:
+    case PaddingRight:
+    case BlockHeight:
+    case BlockWidth:
+        return {true, false, false};
+    default: // text-indent, the margins, top, right, bottom and left
+        return {true, false, true};
+    }
+}
+
+bool OffersUnit(int row, QStringView unit)
+{
+    const LengthGrammar g = LengthGrammarOf(row);
+    if (unit.isEmpty())
+        return g.bareNumber;
+    if (unit == u"%")
+        return g.percent;
+    return IsKnownUnit(unit);
+}
+
+bool IsLengthValue(int row, const LengthParts &length)
+{
+    if (!IsCssNumber(length.number))
+        return false;
+    const LengthGrammar g = LengthGrammarOf(row);
+    const double value = LengthNumericValue(length.number.toString());
+    if (value < 0 && !g.negative)
+        return false;
+    if (length.unit.isEmpty())
+        return g.bareNumber || value == 0;
+    return OffersUnit(row, length.unit);
+}
+
+std::optional<QString> LengthValueText(int row, const QString &text, QString *unit)
+{
+    QString number = text;
+    if (number.endsWith(u'.') && IsWellFormedNumber(number))
+        number.chop(1);
+    if (!IsCssNumber(number))
+        return std::nullopt;
+    const LengthGrammar g = LengthGrammarOf(row);
+    const double value = LengthNumericValue(number);
+    if (value < 0 && !g.negative)
+        return std::nullopt;
+    if (unit->isEmpty()) {
+        if (g.bareNumber || value == 0)
+            return number;
+        *unit = DefaultUnit;
+    }
+    if (!OffersUnit(row, *unit))
+        return std::nullopt;
+    return number + *unit;
 }
 
 LengthKey FilterLengthKey(const QString &text, QChar key)

@@ -54,10 +54,46 @@ bool PanelModel::writesBack() const
     return m_enabled && !(m_sheet && m_sheet->textOnlyShown());
 }
 
+namespace {
+
+// `into` with every control that an edit from `from` to `to` changed.
+void takeChanges(const PanelState &from, const PanelState &to, PanelState &into)
+{
+    auto take = [](const auto &a, const auto &b, auto &out) {
+        if (!(a == b))
+            out = b;
+    };
+    for (int i = 0; i < LengthFieldCount; ++i)
+        take(from.lengths[i], to.lengths[i], into.lengths[i]);
+    for (int i = 0; i < FontComboCount; ++i)
+        take(from.fonts[i], to.fonts[i], into.fonts[i]);
+    take(from.fontSizeUnit, to.fontSizeUnit, into.fontSizeUnit);
+    take(from.family2Enabled, to.family2Enabled, into.family2Enabled);
+    for (int g = 0; g < ButtonGroupCount; ++g)
+        take(from.down[g], to.down[g], into.down[g]);
+    take(from.bold, to.bold, into.bold);
+    for (int i = 0; i < ColorPairCount; ++i)
+        take(from.colors[i], to.colors[i], into.colors[i]);
+    take(from.transparent, to.transparent, into.transparent);
+    take(from.picture, to.picture, into.picture);
+}
+
+} // namespace
+
 void PanelModel::applyPanelEdit(const PanelState &newState, PanelEdit edit, SheetMark mark,
                                 const Keep &keep)
 {
-    setState(newState);
+    if (m_sheet && m_sheet->memoTyped()) {
+        // The typed text is the style now; the edit is what the user changed
+        // in the panel.
+        const PanelState before = m_state;
+        m_sheet->applyTypedMemoFirst();
+        PanelState edited = m_state;
+        takeChanges(before, newState, edited);
+        setState(edited);
+    } else {
+        setState(newState);
+    }
     if (!m_sheet)
         return;
     if (edit != PanelEdit::Show && writesBack()) {
@@ -65,13 +101,23 @@ void PanelModel::applyPanelEdit(const PanelState &newState, PanelEdit edit, Shee
         m_sheet->setMemoLines(lines);
         emit declarationsRegenerated(lines);
     }
-    const bool commit = edit == PanelEdit::Apply && writesBack();
+    const bool commit = (edit == PanelEdit::Apply || edit == PanelEdit::ApplyHere) && writesBack();
+    auto takeEdit = [&] {
+        if (commit && edit == PanelEdit::ApplyHere) {
+            // ApplyPanelChange without aboutToCommit, which takes the focus.
+            m_sheet->takePanelEdit(mark, false);
+            m_sheet->RebuildSheet();
+            m_sheet->ApplyPanelChange(false);
+        } else {
+            m_sheet->takePanelEdit(mark, commit);
+        }
+    };
     if (!commit || !keep) {
-        m_sheet->takePanelEdit(mark, commit);
+        takeEdit();
         return;
     }
     const PanelState before = m_state;
-    m_sheet->takePanelEdit(mark, true);
+    takeEdit();
     if (writesBack()) {
         PanelState kept = m_state;
         keep(before, kept);

@@ -59,10 +59,30 @@ void SheetController::setMemoLines(const QStringList &lines)
     m_memoLines = lines;
 }
 
+void SheetController::typeMemoLines(const QStringList &lines)
+{
+    m_memoLines = lines;
+    if (!m_memoTyped) {
+        m_memoTyped = true;
+        emit historyStateChanged(canUndo(), canRedo());
+    }
+}
+
+bool SheetController::applyTypedMemoFirst()
+{
+    if (!m_memoTyped)
+        return false;
+    const int pushes = m_pushes;
+    applyTypedMemo();
+    emit historyStateChanged(canUndo(), canRedo());
+    return m_pushes != pushes;
+}
+
 void SheetController::selectStyle(int index)
 {
     if (index < 0 || index >= m_table.Count())
         return;
+    applyTypedMemoFirst();
     m_selectedIndex = index;
     ListTagClick();
 }
@@ -93,6 +113,11 @@ void SheetController::ListTagClick()
 {
     if (m_currentStyleIndex >= 0 && m_currentStyleIndex < m_table.Count())
         m_table.styles[m_currentStyleIndex].declarations = m_memoLines;
+    // Typed text has reached the table (or belongs to no style any more).
+    if (m_memoTyped) {
+        m_memoTyped = false;
+        emit historyStateChanged(canUndo(), canRedo());
+    }
 
     if (m_table.Count() == 0) {
         // Nothing to show: the memo belongs to no style.
@@ -127,6 +152,7 @@ void SheetController::RebuildSheet()
     m_sheetLines = RebuildSheetLines(m_table, &m_spans);
     if (m_history.SheetChanged(m_sheetLines)) {
         m_history.PushHistory(m_sheetLines, m_selectedIndex);
+        ++m_pushes;
         emit historyStateChanged(canUndo(), canRedo());
     }
     emit sheetLinesChanged();
@@ -296,7 +322,9 @@ bool SheetController::putBackSavedState()
 bool SheetController::AskSaveChanges()
 {
     m_canProceed = true;
-    // What the memo holds counts, typed or not.
+    // What the memo holds counts: typed text is applied as the update button
+    // would, anything else committed.
+    applyTypedMemoFirst();
     RebuildSheet();
     bool saved = false;
     if (hasUnsavedChanges()) {
@@ -628,6 +656,10 @@ void SheetController::loadSnapshot(const EditHistory::Entry &entry)
 
 void SheetController::BackEditExecute()
 {
+    // Typed text first becomes a step of its own, which this undo takes back
+    // and redo brings again; typed text that changed nothing is only tidied.
+    if (m_memoTyped && !applyTypedMemoFirst())
+        return;
     if (!m_history.canUndo())
         return;
     loadSnapshot(m_history.undo());
@@ -635,7 +667,7 @@ void SheetController::BackEditExecute()
 
 void SheetController::ForeEditExecute()
 {
-    if (!m_history.canRedo())
+    if (!canRedo())
         return;
     loadSnapshot(m_history.redo());
 }

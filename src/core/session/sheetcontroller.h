@@ -53,8 +53,18 @@ public:
     // The list's selected item (-1 for none) and the memo of the current style.
     int selectedIndex() const { return m_selectedIndex; }
     const QStringList &memoLines() const { return m_memoLines; }
-    // The user typed in the memo: remembered, applied by the next command.
+    // The memo's lines as the panel or a command wrote them.
     void setMemoLines(const QStringList &lines);
+    // The user typed in the memo. The text is the style's at once and is
+    // applied, as BtnStyleUpdate does, before the next panel change, change
+    // of style, undo, new, open or leaving; until then it is a change that
+    // redo cannot go past.
+    void typeMemoLines(const QStringList &lines);
+    // Text typed in the memo that no command has applied yet.
+    bool memoTyped() const { return m_memoTyped; }
+    // Applies typed memo text, if any, as a step of its own. True when that
+    // step changed the sheet.
+    bool applyTypedMemoFirst();
     // The user clicked an item of the list.
     void selectStyle(int index);
     // A text-only style: a nested block or the base-page style.
@@ -125,8 +135,9 @@ public:
     // --- history ---------------------------------------------------------
     void BackEditExecute();
     void ForeEditExecute();
-    bool canUndo() const { return m_history.canUndo(); }
-    bool canRedo() const { return m_history.canRedo(); }
+    // Typed memo text counts as a change: undo takes it back, redo waits.
+    bool canUndo() const { return m_memoTyped || m_history.canUndo(); }
+    bool canRedo() const { return !m_memoTyped && m_history.canRedo(); }
 
 signals:
     void styleListChanged(const QStringList &names);
@@ -169,6 +180,8 @@ private:
     bool m_canProceed = true;
     int m_selectedIndex = -1;
     QStringList m_memoLines;
+    bool m_memoTyped = false;
+    int m_pushes = 0; // snapshots pushed by RebuildSheet so far
     bool m_textOnlyShown = false;
     bool m_autoRefresh = false;
 

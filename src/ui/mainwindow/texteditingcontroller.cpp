@@ -46,6 +46,8 @@ TextEditingController::TextEditingController(SheetController &sheet, const Parts
     connect(&sheet, &SheetController::sheetLinesChanged, this,
             &TextEditingController::ShowCurrentSheet);
     connect(m.CSSMemo, &QPlainTextEdit::textChanged, this, &TextEditingController::memoEdited);
+    connect(&sheet, &SheetController::styleListChanged, this,
+            &TextEditingController::showStyleCount);
     connect(m.BtnStyleUpdate, &QAbstractButton::clicked, this,
             &TextEditingController::BtnStyleUpdateClick);
     connect(actions.N25, &QAction::triggered, this, &TextEditingController::N25Click);
@@ -73,13 +75,27 @@ void TextEditingController::showMemo(const QStringList &lines)
     m.CSSMemo->setPlainText(lines.join(u'\n'));
 }
 
+void TextEditingController::showStyleCount(const QStringList &names)
+{
+    // A sheet without styles has no style for the memo's text to go to:
+    // nothing can be typed there to vanish.
+    const bool none = names.isEmpty();
+    if (m.CSSMemo->isReadOnly() == none)
+        return;
+    m.CSSMemo->setReadOnly(none);
+    m.CSSMemo->setPlaceholderText(none ? EmptySheetHint : QString());
+    if (none)
+        m.BtnStyleUpdate->hide();
+}
+
 void TextEditingController::memoEdited()
 {
     if (m_settingMemo)
         return;
     // Typed text belongs to the sheet at once, so that the unsaved-changes
-    // question sees it even if it was never applied.
-    m_sheet.setMemoLines(memoLinesOf(m.CSSMemo));
+    // question sees it even if it was never applied; the next command
+    // applies it.
+    m_sheet.typeMemoLines(memoLinesOf(m.CSSMemo));
     m.BtnStyleUpdate->show();
     m.BtnStyleUpdate->raise();
 }

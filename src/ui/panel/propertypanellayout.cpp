@@ -170,6 +170,9 @@ QComboBox *PropertyPanel::fontCombo(int combo, QWidget *parent)
         box->lineEdit()->installEventFilter(this);
         m_comboOfLineEdit.insert(box->lineEdit(), combo);
     }
+    // The box, not its line edit, holds the focus: leaving it takes what was typed.
+    box->installEventFilter(this);
+    m_comboOfBox.insert(box, combo);
     m_combos[combo] = box;
     return box;
 }

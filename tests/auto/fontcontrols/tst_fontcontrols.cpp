@@ -55,7 +55,7 @@ void tst_FontControls::installedFontsFollowTheFixedItems()
     for (const QString name : {"Font_Family", "Font_Family2"}) {
         QComboBox *b = box(name);
         QCOMPARE(b->count(), fixed.size() + QFontDatabase::families().size());
-        QCOMPARE(b->itemText(2), "san-serif");
+        QCOMPARE(b->itemText(2), "sans-serif");
         QCOMPARE(b->itemText(fixed.size()), QFontDatabase::families().first());
         QCOMPARE(b->maxVisibleItems(), 20);
         QVERIFY(b->isEditable());
@@ -67,18 +67,18 @@ void tst_FontControls::installedFontsFollowTheFixedItems()
 // only together with it; the change is applied by the deferred timer.
 void tst_FontControls::familyOnAndOffWithTheSecondFamily()
 {
-    h->choose("Font_Family", "san-serif");
+    h->choose("Font_Family", "sans-serif");
     QVERIFY(h->isWhite(box("Font_Family")));
     QVERIFY(box("Font_Family2")->isEnabled());
     QVERIFY(h->controller.SheetModified());
     QVERIFY(fontTimerArmed());
     QVERIFY(!h->sheet().contains("Font-Family"));
-    QTRY_VERIFY(h->sheet().contains("Font-Family: san-serif;"));
+    QTRY_VERIFY(h->sheet().contains("Font-Family: sans-serif;"));
     QVERIFY(!fontTimerArmed());
 
     h->choose("Font_Family2", "monospace");
     QVERIFY(h->isWhite(box("Font_Family2")));
-    QTRY_VERIFY(h->sheet().contains("Font-Family: san-serif, monospace;"));
+    QTRY_VERIFY(h->sheet().contains("Font-Family: sans-serif, monospace;"));
 
     h->choose("Font_Family", "Шрифт выкл.");
     QVERIFY(!h->isWhite(box("Font_Family")));
@@ -118,12 +118,12 @@ void tst_FontControls::typedFamily_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("set");
     QTest::newRow("an item") << "fantasy" << true;
-    QTest::newRow("no item") << "Fantasia" << false;
+    QTest::newRow("a name the list lacks") << "Fantasia" << true;
 }
 
-// Typing is a change like a choice: a text that is an item sets the family,
-// any other text switches it off. The focus stays in the box and nothing
-// waits on the timer; the next applied change writes the family.
+// Typing is a change like a choice: an item or any other name sets the
+// family, as typed. The focus stays in the box and nothing waits on the
+// timer; the next applied change writes the family.
 void tst_FontControls::typedFamily()
 {
     QFETCH(QString, typed);

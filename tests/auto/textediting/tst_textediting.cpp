@@ -293,7 +293,10 @@ void tst_TextEditing::enterAppliesPanel()
     target->setFocus();
     QTRY_VERIFY(target->hasFocus());
     QTest::keyClick(target, Qt::Key_Return);
-    QCOMPARE(form->actions().BackEdit->isEnabled(), applies);
+    // Text typed in the memo is a change that undo takes back either way;
+    // only Enter outside the memo and the list makes it a step of the history.
+    QVERIFY(form->actions().BackEdit->isEnabled());
+    QCOMPARE(form->sheet().history().canUndo(), applies);
     QCOMPARE(form->sheet().SheetLines().join(u'\n').contains(QStringLiteral("x-typed:1;")),
              applies);
     if (applies)
