@@ -260,7 +260,11 @@ void TMainForm::connectCommands()
             [this](const QString &text) { statusBar()->showMessage(text); });
 
     connect(m_actions.New, &QAction::triggered, &s, &SheetController::NewAction);
-    connect(m_actions.OpenFile, &QAction::triggered, &s, &SheetController::OpenFileAction);
+    // Opening another sheet leaves the HTML editor's page behind as well.
+    connect(m_actions.OpenFile, &QAction::triggered, this, [this] {
+        if (PreView->askSaveHtmlChanges())
+            m_sheet->OpenFileAction();
+    });
     connect(m_actions.Save, &QAction::triggered, this, &TMainForm::SaveExecute);
     connect(m_actions.SaveAs, &QAction::triggered, &s, &SheetController::SaveAsAction);
     connect(m_actions.QuitQuillmere, &QAction::triggered, this, &QWidget::close);
@@ -416,7 +420,7 @@ void TMainForm::SaveExecute()
 
 bool TMainForm::FormClose()
 {
-    if (!m_sheet->AskSaveChanges())
+    if (!PreView->askSaveHtmlChanges() || !m_sheet->AskSaveChanges())
         return false;
     if (m_settings)
         LayoutSettings::store(*this, *m_settings);

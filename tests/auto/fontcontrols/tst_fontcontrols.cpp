@@ -23,6 +23,11 @@ private slots:
     void sizeKeywordEmptiesTheUnit();
     void sizeSwitchedOffReadsRazmer();
     void typedSizeIsAppliedWhole();
+    void typedSizeKeepsItsUnit_data();
+    void typedSizeKeepsItsUnit();
+    void numberAfterAKeywordGetsAUnit();
+    void typedFamilyIsNeverDeleted_data();
+    void typedFamilyIsNeverDeleted();
     void secondFamilyOutsideTheListIsKept();
     void boldToggleAndWeightInStep_data();
     void boldToggleAndWeightInStep();
@@ -358,6 +363,109 @@ void tst_FontControls::typedSizeIsAppliedWhole()
     QVERIFY(h->sheet().contains("Font-size: x-large;"));
     QCOMPARE(h->sheet().count("Font-size", Qt::CaseInsensitive), 1);
     QCOMPARE(h->find<QToolButton>("Font_Size_")->text(), QString());
+}
+
+void tst_FontControls::typedSizeKeepsItsUnit_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("size"); // the box afterwards
+    QTest::addColumn<QString>("unit"); // Font_Size_ afterwards
+    QTest::addColumn<QString>("declaration");
+    QTest::newRow("em") << "1.3em"
+                        << "1.3"
+                        << "em"
+                        << "Font-size: 1.3em;";
+    QTest::newRow("percent") << "120%"
+                             << "120"
+                             << "%"
+                             << "Font-size: 120%;";
+    QTest::newRow("rem") << "2rem"
+                         << "2"
+                         << "rem"
+                         << "Font-size: 2rem;";
+    QTest::newRow("a bare number takes the unit shown") << "14"
+                                                        << "14"
+                                                        << "pt"
+                                                        << "Font-size: 14pt;";
+    QTest::newRow("half a unit: the last size typed stays") << "1.3e"
+                                                            << "1.3"
+                                                            << "pt"
+                                                            << "Font-size: 1.3pt;";
+    QTest::newRow("no size at all: the box shows the size again") << "big"
+                                                                  << "12"
+                                                                  << "pt"
+                                                                  << "Font-size: 12pt;";
+}
+
+// A size typed with its unit is taken with that unit when the box is left;
+// what is no size never reaches the sheet.
+void tst_FontControls::typedSizeKeepsItsUnit()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, size);
+    QFETCH(QString, unit);
+    QFETCH(QString, declaration);
+    h->openSheet(QStringLiteral("P { font-size: 12pt }\n"));
+    QLineEdit *edit = box("Font_Size")->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QVERIFY(!h->memo().contains("empt"));
+    QCOMPARE(h->memo().count("Font-size"), 1);
+    h->zf->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), h->zf); // leaving took it nowhere else
+    QVERIFY2(h->sheet().contains(declaration), qPrintable(h->sheet()));
+    QCOMPARE(box("Font_Size")->currentText(), size);
+    QCOMPARE(h->find<QToolButton>("Font_Size_")->text(), unit);
+}
+
+// A keyword empties the unit button; a number chosen after it is written
+// with px, never bare.
+void tst_FontControls::numberAfterAKeywordGetsAUnit()
+{
+    h->choose("Font_Size", "large");
+    QCOMPARE(h->find<QToolButton>("Font_Size_")->text(), QString());
+    h->choose("Font_Size", "12");
+    QVERIFY(h->sheet().contains("Font-size: 12px;"));
+    QCOMPARE(h->find<QToolButton>("Font_Size_")->text(), "px");
+}
+
+void tst_FontControls::typedFamilyIsNeverDeleted_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<int>("caret"); // where typing starts; -1: the whole text replaced
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("declaration");
+    QTest::newRow("correcting Robto to Roboto") << "P { font-family: Robto }" << 3 << "o"
+                                                << "Font-Family: Roboto;";
+    QTest::newRow("a web font") << "P { font-family: serif }" << -1 << "Open Sans"
+                                << "Font-Family: Open Sans;";
+    QTest::newRow("a name CSS needs in quotes") << "P { font-family: serif }" << -1 << "3D Font"
+                                                << "Font-Family: \"3D Font\";";
+}
+
+// A family name the list lacks is written as typed, quoted where CSS needs
+// it; the declaration never goes while the user types.
+void tst_FontControls::typedFamilyIsNeverDeleted()
+{
+    QFETCH(QString, sheet);
+    QFETCH(int, caret);
+    QFETCH(QString, typed);
+    QFETCH(QString, declaration);
+    h->openSheet(sheet + "\n");
+    QLineEdit *edit = box("Font_Family")->lineEdit();
+    edit->setFocus();
+    if (caret < 0)
+        edit->selectAll();
+    else
+        edit->setCursorPosition(caret);
+    for (const QChar c : typed) {
+        QTest::keyClicks(edit, QString(c));
+        QVERIFY2(h->memo().contains("; Font-Family: "), qPrintable(h->memo()));
+        QVERIFY(h->isWhite(box("Font_Family")));
+    }
+    h->zf->setFocus(Qt::OtherFocusReason); // leaving the box applies it
+    QVERIFY2(h->sheet().contains(declaration), qPrintable(h->sheet()));
 }
 
 // Choosing a first family keeps a second family that the list lacks.
