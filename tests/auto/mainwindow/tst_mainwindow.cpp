@@ -44,6 +44,10 @@ private slots:
     void storedLayoutApplied_data();
     void storedLayoutApplied();
     void typedMemoIsSavedOnYes();
+    void typedMemoCountsBeforeNewAndOpen_data();
+    void typedMemoCountsBeforeNewAndOpen();
+    void htmlEditsAreAskedAbout_data();
+    void htmlEditsAreAskedAbout();
     void commandLineSheetOpens();
     void undoAndRedoFollowHistory();
     void tabsDoTheirWork();
@@ -192,6 +196,84 @@ void tst_MainWindow::typedMemoIsSavedOnYes()
     QCOMPARE(f.prompts.count("save"), 1);
     QVERIFY(readFile(target).toLower().contains("color: blue;"));
     QCOMPARE(f.stored("PathToLastFile").toString(), target);
+}
+
+void tst_MainWindow::typedMemoCountsBeforeNewAndOpen_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("new") << "New";
+    QTest::newRow("open") << "OpenFile";
+}
+
+// Typed and never applied, the text is applied as the update button would
+// before the sheet is left: the question comes, and Yes saves it.
+void tst_MainWindow::typedMemoCountsBeforeNewAndOpen()
+{
+    QFETCH(QString, command);
+    MainFormFixture f;
+    TMainForm *form = f.start();
+    typeInto(f.find<QPlainTextEdit>("CSSMemo"), QStringLiteral("color: blue;"));
+    const QString target = f.path(QStringLiteral("typed.css"));
+    f.prompts.answers = {Answer::Yes};
+    f.prompts.paths = {target};
+    (command == QLatin1String("New") ? form->actions().New : form->actions().OpenFile)->trigger();
+    QCOMPARE(f.prompts.count("yesnocancel"), 1);
+    QCOMPARE(f.prompts.asked.first().text,
+             QStringLiteral("Текущий файл изменен. Сохранить изменения?"));
+    QVERIFY(readFile(target).contains("color: BLUE;"));
+}
+
+void tst_MainWindow::htmlEditsAreAskedAbout_data()
+{
+    QTest::addColumn<QString>("command"); // leaving, or opening another sheet
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("goesOn"); // the window closed / the open dialog came
+    QTest::addColumn<QByteArray>("page");
+
+    const QByteArray saved = "<p>old</p><p>new</p>", old = "<p>old</p>";
+    for (const char *command : {"close", "open"}) {
+        QTest::addRow("%s, yes: saved", command) << command << int(Answer::Yes) << true << saved;
+        QTest::addRow("%s, no: left as it was", command)
+            << command << int(Answer::No) << true << old;
+        QTest::addRow("%s, cancel: nothing happens", command)
+            << command << int(Answer::Cancel) << false << old;
+    }
+}
+
+// HTML typed in the editor is never dropped without a question: leaving the
+// program or opening another sheet asks to save it first, as for the sheet.
+void tst_MainWindow::htmlEditsAreAskedAbout()
+{
+    QFETCH(QString, command);
+    QFETCH(int, answer);
+    QFETCH(bool, goesOn);
+    QFETCH(QByteArray, page);
+    MainFormFixture f;
+    const QString html = f.writeSheet(QStringLiteral("page.html"), "<p>old</p>");
+    TMainForm *form = f.start();
+    PreviewPane *pane = form->preview();
+    f.find<QComboBox>("LocationView")->setEditText(html);
+    pane->actions().ActionToEditor->trigger();
+    QCOMPARE(pane->HtmlFileName(), html);
+    // Nothing typed, nothing asked.
+    QVERIFY(pane->askSaveHtmlChanges());
+    QCOMPARE(f.prompts.count("yesnocancel"), 0);
+    auto *editor = f.find<QTextEdit>("HTML");
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, QStringLiteral("<p>new</p>"));
+
+    f.prompts.answers = {Answer(answer)};
+    if (command == QLatin1String("close")) {
+        QCOMPARE(form->close(), goesOn);
+    } else {
+        form->actions().OpenFile->trigger();
+        QCOMPARE(f.prompts.count("open"), goesOn ? 1 : 0);
+    }
+    QCOMPARE(f.prompts.count("yesnocancel"), 1);
+    QCOMPARE(f.prompts.asked.first().text, QStringLiteral("Сохранить изменения в HTML?"));
+    QCOMPARE(readFile(html), page);
+    QCOMPARE(pane->htmlEdited(), answer != int(Answer::Yes));
 }
 
 void tst_MainWindow::commandLineSheetOpens()

@@ -3,6 +3,8 @@
 // sheet file and a reload, never more reloads than needed, and never a write
 // for a sheet that has no file.
 #include "../mainwindow/mainformfixture.h"
+#include "core/session/textediting.h"
+#include "ui/mainwindow/pagecontrol.h"
 #include "ui/mainwindow/previewbinder.h"
 #include "ui/mainwindow/stylelistview.h"
 #include "ui/preview/previewpane.h"
@@ -13,6 +15,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStringDecoder>
@@ -124,6 +127,7 @@ class tst_PreviewIntegration : public QObject
 private slots:
     void panelChangeReachesThePage_data();
     void panelChangeReachesThePage();
+    void panelValueOverAShorthandIsThePages();
     void refreshReloadsOnlyOnTheBrowserTab();
     void sheetWithoutFileWritesNothing_data();
     void sheetWithoutFileWritesNothing();
@@ -189,6 +193,40 @@ void tst_PreviewIntegration::panelChangeReachesThePage()
     // Neither a question nor a write failure on the way.
     QCOMPARE(f.prompts.asked.size(), 0);
     QCOMPARE(form->statusBar()->currentMessage(), QString());
+}
+
+// A value set in the panel where a shorthand the panel cannot take decides
+// the property goes into that shorthand: what the panel shows is what the
+// page uses.
+void tst_PreviewIntegration::panelValueOverAShorthandIsThePages()
+{
+    MainFormFixture f;
+    const QString sheet = f.writeSheet(QStringLiteral("site.css"), "H1 {\r\nmargin: 0;\r\n}\r\n");
+    const QString page = f.writeSheet(QStringLiteral("page.html"), Page);
+    TMainForm *form = f.start({sheet});
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    PreviewPane *pane = form->preview();
+    QVERIFY(load(pane, page));
+    QSignalSpy finished(browser(pane), &QWebEngineView::loadFinished);
+    pane->actions().AutoRefreshAction->trigger();
+    QVERIFY(finished.wait(loadTimeout));
+    QCOMPARE(heading(pane, "marginTop"), QStringLiteral("0px"));
+
+    f.find<PageControl>("TABPANEL")->setCurrentIndex(TextEditing::MarginPadding);
+    auto *top = f.find<QLineEdit>("MarginTop");
+    QTRY_VERIFY(top->isVisible());
+    QCOMPARE(top->text(), QStringLiteral("0")); // the shorthand's top side
+    QTest::mouseClick(top, Qt::LeftButton);
+    top->selectAll();
+    QTest::keyClicks(top, QStringLiteral("5"));
+    QTest::keyClick(top, Qt::Key_Return);
+
+    const QByteArray written = readFile(sheet);
+    QVERIFY2(written.contains("margin:5px 0 0;"), written.constData());
+    QVERIFY(!written.toLower().contains("margin-top"));
+    QTRY_COMPARE_WITH_TIMEOUT(heading(pane, "marginTop"), QStringLiteral("5px"), loadTimeout);
+    QCOMPARE(top->text(), QStringLiteral("5"));
+    QCOMPARE(f.prompts.asked.size(), 0);
 }
 
 void tst_PreviewIntegration::refreshReloadsOnlyOnTheBrowserTab()

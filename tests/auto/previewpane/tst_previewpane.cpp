@@ -84,6 +84,9 @@ private slots:
     void saveShowsThePage();
     void loadProblems();
     void unreadableFileIsNeverOverwritten();
+    void loadingAnotherPageAsks_data();
+    void loadingAnotherPageAsks();
+    void failedLoadKeepsTypedText();
 
 private:
     bool load(const QString &address);
@@ -495,6 +498,72 @@ void tst_PreviewPane::unreadableFileIsNeverOverwritten()
     QCOMPARE(m_prompts->asked.last().text,
              QString::fromUtf8("Невозможно перезаписать /proc/self/mem"));
     QCOMPARE(readFile(html), QByteArray("<p>mine</p>"));
+}
+
+void tst_PreviewPane::loadingAnotherPageAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("first"); // the first page's file afterwards
+    QTest::addColumn<bool>("loaded");      // the other page came into the editor
+
+    using Answer = Prompts::Answer;
+    QTest::newRow("yes: saved, then the other page")
+        << int(Answer::Yes) << QByteArray("<p>one</p><p>typed</p>") << true;
+    QTest::newRow("no: the other page") << int(Answer::No) << QByteArray("<p>one</p>") << true;
+    QTest::newRow("cancel: the edits stay")
+        << int(Answer::Cancel) << QByteArray("<p>one</p>") << false;
+}
+
+// Loading a page over text the user changed asks first, and saving goes to
+// the page the text came from.
+void tst_PreviewPane::loadingAnotherPageAsks()
+{
+    QFETCH(int, answer);
+    QFETCH(QByteArray, first);
+    QFETCH(bool, loaded);
+    const QString one = page("one.html", "<p>one</p>");
+    const QString two = page("two.html", "<p>two</p>");
+    locationView()->setEditText(one);
+    m_pane->actions().ActionToEditor->trigger();
+    QVERIFY(!m_pane->htmlEdited());
+    QTextCursor cursor(htmlEdit()->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText("<p>typed</p>");
+    QVERIFY(m_pane->htmlEdited());
+
+    m_prompts->answers = {Prompts::Answer(answer)};
+    locationView()->setEditText(two);
+    m_pane->actions().ActionToEditor->trigger();
+    QCOMPARE(m_prompts->count("yesnocancel"), 1);
+    QCOMPARE(m_prompts->asked.last().caption, "Quillmere");
+    QCOMPARE(m_prompts->asked.last().text, QString::fromUtf8("Сохранить изменения в HTML?"));
+    QCOMPARE(readFile(one), first);
+    QCOMPARE(readFile(two), QByteArray("<p>two</p>"));
+    QCOMPARE(m_pane->HtmlFileName(), loaded ? two : one);
+    QCOMPARE(htmlEdit()->toPlainText(), loaded ? "<p>two</p>" : "<p>one</p><p>typed</p>");
+    QCOMPARE(m_pane->htmlEdited(), !loaded);
+    // Loading an unchanged page asks nothing.
+    if (loaded) {
+        locationView()->setEditText(one);
+        m_pane->actions().ActionToEditor->trigger();
+        QCOMPARE(m_prompts->count("yesnocancel"), 1);
+    }
+}
+
+// A page that is no file gives its message below typed text, never in its
+// place.
+void tst_PreviewPane::failedLoadKeepsTypedText()
+{
+    htmlEdit()->setFocus();
+    htmlEdit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(htmlEdit(), "<p>draft</p>");
+    const QString typed = htmlEdit()->toPlainText();
+    const QString missing = m_dir->filePath("My Site/missing.html");
+    locationView()->setEditText(fileAddress(missing));
+    m_pane->actions().ActionToEditor->trigger();
+    QCOMPARE(m_prompts->count("yesnocancel"), 0);
+    QVERIFY(htmlEdit()->toPlainText().startsWith(typed + '\n' + missing + '\n'));
+    QVERIFY(m_pane->htmlEdited());
 }
 
 int main(int argc, char *argv[])

@@ -4,6 +4,7 @@
 #include "ui/mainwindow/previewbinder.h"
 #include "ui/mainwindow/sheetview.h"
 #include "ui/mainwindow/stylelistview.h"
+#include "ui/mainwindow/texteditingcontroller.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace qm::core;
 
@@ -59,6 +61,9 @@ private slots:
     void clickInSheetSelectsStyle();
     void selectingPutsCaretAfterStyle();
     void typedTextIsAppliedByButton();
+    void typedTextIsAppliedFirst_data();
+    void typedTextIsAppliedFirst();
+    void emptySheetTakesNoTyping();
     void clearStyle();
     void enterAppliesPanel_data();
     void enterAppliesPanel();
@@ -246,6 +251,93 @@ void tst_TextEditing::typedTextIsAppliedByButton()
     QVERIFY(button->isVisible());
     form->sheet().selectStyle(0);
     QVERIFY(button->isHidden());
+}
+
+void tst_TextEditing::typedTextIsAppliedFirst_data()
+{
+    QTest::addColumn<QString>("command"); // what the user does after typing
+    QTest::addColumn<bool>("applied");    // the typed declaration is in the sheet after it
+    QTest::addColumn<QString>("next");    // the history command after that
+    QTest::addColumn<bool>("stays");      // the typed declaration is in the sheet then
+
+    QTest::newRow("panel click: the typing is a step before the click")
+        << "Text_Align_Center" << true << "BackEdit" << true;
+    QTest::newRow("another style: the typing goes with the style left")
+        << "ListTag" << true << "BackEdit" << false;
+    QTest::newRow("undo: the typing is applied and taken back")
+        << "BackEdit" << false << "ForeEdit" << true;
+}
+
+// Text typed in the memo and not applied is never dropped: the next panel
+// change, change of style or undo applies it first, as a step of its own.
+// Typing is a new change: redo is over from the first character.
+void tst_TextEditing::typedTextIsAppliedFirst()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, applied);
+    QFETCH(QString, next);
+    QFETCH(bool, stays);
+    MainFormFixture f;
+    TMainForm *form = f.start(
+        {f.writeSheet(QStringLiteral("two.css"), "Body {\r\ncolor: red;\r\n}\r\nH1 {\r\n}\r\n")});
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CssMemoView);
+    QAction *undo = form->actions().BackEdit;
+    QAction *redo = form->actions().ForeEdit;
+    // A step taken back: redo is possible.
+    QTest::mouseClick(f.find<QToolButton>("Text_Align_Left"), Qt::LeftButton);
+    undo->trigger();
+    QVERIFY(redo->isEnabled());
+
+    typeInto(f.find<QPlainTextEdit>("CSSMemo"), QStringLiteral("\nmargin-top: 7px;"));
+    QVERIFY(!redo->isEnabled());
+    QVERIFY(undo->isEnabled());
+    const auto typedInSheet = [&] {
+        return form->sheet().SheetLines().join(u'\n').contains(QStringLiteral("Margin-top: 7px;"));
+    };
+    QVERIFY(!typedInSheet());
+
+    if (command == QLatin1String("ListTag")) {
+        auto *list = f.find<StyleListView>("ListTag");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+        QCOMPARE(form->sheet().selectedIndex(), 1);
+    } else if (command == QLatin1String("BackEdit")) {
+        undo->trigger();
+        QVERIFY(redo->isEnabled());
+    } else {
+        QTest::mouseClick(f.find<QToolButton>(qPrintable(command)), Qt::LeftButton);
+    }
+    QCOMPARE(typedInSheet(), applied);
+    QCOMPARE(form->sheet().memoTyped(), false);
+
+    (next == QLatin1String("BackEdit") ? undo : redo)->trigger();
+    QCOMPARE(typedInSheet(), stays);
+    QVERIFY(!form->sheet().SheetLines().join(u'\n').contains(QStringLiteral("Text-align: center")));
+}
+
+// A sheet without styles (here only a comment) has no style for typed text
+// to go to: the memo takes none and says how to add a style.
+void tst_TextEditing::emptySheetTakesNoTyping()
+{
+    MainFormFixture f;
+    TMainForm *form =
+        f.start({f.writeSheet(QStringLiteral("comment.css"), "/* colours come later */\r\n")});
+    clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CssMemoView);
+    auto *memo = f.find<QPlainTextEdit>("CSSMemo");
+    QCOMPARE(form->sheet().StyleTable().Count(), 0);
+    QVERIFY(memo->isReadOnly());
+    QCOMPARE(memo->placeholderText(), TextEditingController::EmptySheetHint);
+    typeInto(memo, QStringLiteral("color: red;"));
+    QCOMPARE(memo->toPlainText(), QString());
+    QVERIFY(f.find<QPushButton>("BtnStyleUpdate")->isHidden());
+    QVERIFY(!form->sheet().hasUnsavedChanges());
+
+    // With a style the memo takes typing again.
+    form->setSelectorSource([](const QStringList &) { return QStringLiteral("P"); });
+    form->actions().NewStyle->trigger();
+    QVERIFY(!memo->isReadOnly());
+    QCOMPARE(memo->placeholderText(), QString());
 }
 
 void tst_TextEditing::clearStyle()
