@@ -56,24 +56,36 @@ bool PanelModel::writesBack() const
 
 namespace {
 
-// `into` with every control that an edit from `from` to `to` changed.
+// `into` with every part of a control that an edit from `from` to `to`
+// changed: a click that only makes a field set keeps the number typed.
 void takeChanges(const PanelState &from, const PanelState &to, PanelState &into)
 {
     auto take = [](const auto &a, const auto &b, auto &out) {
         if (!(a == b))
             out = b;
     };
-    for (int i = 0; i < LengthFieldCount; ++i)
-        take(from.lengths[i], to.lengths[i], into.lengths[i]);
-    for (int i = 0; i < FontComboCount; ++i)
-        take(from.fonts[i], to.fonts[i], into.fonts[i]);
+    for (int i = 0; i < LengthFieldCount; ++i) {
+        const LengthFieldState &a = from.lengths[i], &b = to.lengths[i];
+        LengthFieldState &out = into.lengths[i];
+        take(a.set, b.set, out.set);
+        take(a.text, b.text, out.text);
+        take(a.unit, b.unit, out.unit);
+        take(a.tag, b.tag, out.tag);
+        take(a.upDown, b.upDown, out.upDown);
+    }
+    for (int i = 0; i < FontComboCount; ++i) {
+        if (!(from.fonts[i] == to.fonts[i]))
+            into.fonts[i] = to.fonts[i]; // text, item and set flag go together
+    }
     take(from.fontSizeUnit, to.fontSizeUnit, into.fontSizeUnit);
     take(from.family2Enabled, to.family2Enabled, into.family2Enabled);
     for (int g = 0; g < ButtonGroupCount; ++g)
         take(from.down[g], to.down[g], into.down[g]);
     take(from.bold, to.bold, into.bold);
-    for (int i = 0; i < ColorPairCount; ++i)
-        take(from.colors[i], to.colors[i], into.colors[i]);
+    for (int i = 0; i < ColorPairCount; ++i) {
+        take(from.colors[i].ticked, to.colors[i].ticked, into.colors[i].ticked);
+        take(from.colors[i].color, to.colors[i].color, into.colors[i].color);
+    }
     take(from.transparent, to.transparent, into.transparent);
     take(from.picture, to.picture, into.picture);
 }

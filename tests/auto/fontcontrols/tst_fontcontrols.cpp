@@ -34,6 +34,7 @@ private slots:
     void pictureChosen_data();
     void pictureChosen();
     void pictureDialogCancelled();
+    void picturePathWithABlankIsQuoted();
     void untickingThePictureKeepsItsButtons();
 
 private:
@@ -288,6 +289,25 @@ void tst_FontControls::pictureChosen()
     QVERIFY(h->sheet().contains("BackGround-Image: url(" + path + ");"));
     QVERIFY(!h->controller.SheetModified());
     QCOMPARE(QApplication::focusWidget(), h->zf);
+}
+
+// A path CSS cannot hold bare is written in quotes, and the style read back
+// shows the picture in its box.
+void tst_FontControls::picturePathWithABlankIsQuoted()
+{
+    h->openSheet(QStringLiteral("P { color: red }\n"), 0, "site/a.css");
+    h->showPage(PanelPlace::PageBackground);
+    h->prompts.paths << h->dir.filePath("site/My Pics/Sky (1).gif");
+    QTest::mouseClick(h->find("OpenBackGround"), Qt::LeftButton);
+    QVERIFY(h->sheet().contains("BackGround-Image: url(\"My Pics/Sky (1).gif\");"));
+    auto *check = h->find<QCheckBox>("BackGroundAttCheck");
+    QVERIFY(check->isChecked());
+    QCOMPARE(check->text(), "My Pics/Sky (1).gif");
+    QVERIFY(h->find("BGrPosCC")->isEnabled());
+    // Read again from the sheet, it is still the picture.
+    h->controller.selectStyle(0);
+    QVERIFY(check->isChecked());
+    QCOMPARE(check->statusTip(), "My Pics/Sky (1).gif");
 }
 
 void tst_FontControls::pictureDialogCancelled()
