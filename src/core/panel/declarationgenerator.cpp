@@ -120,6 +120,18 @@ QString quoted(QStringView text, QChar quote)
     return out;
 }
 
+// Without the blanks the parser reads as white space (QString::trimmed would
+// also take characters that CSS counts as letters of a name).
+QStringView trimBlanks(QStringView text)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from].unicode() < 33)
+        ++from;
+    while (to > from && text[to - 1].unicode() < 33)
+        --to;
+    return text.mid(from, to - from);
+}
+
 // The names of a family list, split at the commas outside quotes.
 QList<QStringView> familyNames(QStringView list)
 {
@@ -134,11 +146,11 @@ QList<QStringView> familyNames(QStringView list)
         } else if (c == u'"' || c == u'\'') {
             quote = c;
         } else if (c == u',') {
-            names.append(list.mid(from, i - from).trimmed());
+            names.append(trimBlanks(list.mid(from, i - from)));
             from = i + 1;
         }
     }
-    names.append(list.mid(from).trimmed());
+    names.append(trimBlanks(list.mid(from)));
     return names;
 }
 
@@ -307,7 +319,7 @@ QString FamilyListText(const QString &list)
     for (QStringView name : names)
         asWritten = asWritten && IsFamilyAsWritten(name);
     if (asWritten)
-        return list.trimmed();
+        return trimBlanks(list).toString();
     QStringList out;
     for (QStringView name : names) {
         if (name.isEmpty())

@@ -58,6 +58,7 @@ private slots:
     void saveHomePage();
     void saveWritesHtmlWhenItsEditorHasFocus();
     void textOnlyStyleDisablesPanel();
+    void shorthandDisablesItsControls();
     void cutCopyPasteOnFocusedControl();
 };
 
@@ -482,6 +483,20 @@ void tst_MainWindow::textOnlyStyleDisablesPanel()
         QStringLiteral("p { color: black; }")));
     list->setCurrentRow(0);
     QVERIFY(colours->isEnabled());
+}
+
+// A font shorthand decides the size: in the window too the size box stays
+// disabled, its hint naming the shorthand, while the rest of the panel works.
+void tst_MainWindow::shorthandDisablesItsControls()
+{
+    MainFormFixture f;
+    f.start({f.writeSheet(QStringLiteral("font.css"), "P {\r\nfont: 12px serif;\r\n}\r\n")});
+    auto *size = f.find<QComboBox>("Font_Size");
+    QVERIFY(!size->isEnabled());
+    QVERIFY(size->toolTip().contains(QStringLiteral("font:12px serif")));
+    QVERIFY(!f.find<QWidget>("Font_Weight")->isEnabled());
+    QVERIFY(f.find<QWidget>("Text_Align_Left")->isEnabled());
+    QVERIFY(f.find<QWidget>("MarginTop")->isEnabled());
 }
 
 void tst_MainWindow::cutCopyPasteOnFocusedControl()

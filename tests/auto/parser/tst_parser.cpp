@@ -178,6 +178,11 @@ void tst_Parser::memoLines_data()
                                              << rest({"background-image:url(My Pic.gif);"});
     QTest::newRow("family that CSS reads as no name")
         << QStringList{"font-family: 3D Font"} << rest({"font-family:3D Font;"});
+    // Found by fuzz_declarations: U+0085 is a letter of a CSS name, though
+    // QString::trimmed takes it for white space.
+    QTest::newRow("family starting with U+0085")
+        << QStringList{QString::fromUtf8(";font-family:\u0085Araal;")}
+        << QStringList{QString::fromUtf8("; Font-Family: \u0085Araal;")};
     QTest::newRow("family list with a keyword")
         << QStringList{"font-family: Arial, inherit"} << rest({"font-family:Arial, inherit;"});
     QTest::newRow("negative padding is no value")
