@@ -35,6 +35,9 @@ public:
         return *this;
     }
     qsizetype size() const { return size_; }
+    // Takes back what was appended after `size`.
+    void truncate(qsizetype size) { size_ = qMin(size_, size); }
+    const QChar *data() const { return data_; }
     // The line so far; the buffer starts again empty for the next one.
     QString take()
     {
@@ -132,10 +135,10 @@ QStringView trimBlanks(QStringView text)
     return text.mid(from, to - from);
 }
 
-// The names of a family list, split at the commas outside quotes.
-QList<QStringView> familyNames(QStringView list)
+// Calls `each` with every name of a family list, split at the commas outside
+// quotes, until it returns false; false then.
+template <typename Each> bool eachFamilyName(QStringView list, Each each)
 {
-    QList<QStringView> names;
     qsizetype from = 0;
     QChar quote;
     for (qsizetype i = 0; i < list.size(); ++i) {
@@ -146,32 +149,64 @@ QList<QStringView> familyNames(QStringView list)
         } else if (c == u'"' || c == u'\'') {
             quote = c;
         } else if (c == u',') {
-            names.append(trimBlanks(list.mid(from, i - from)));
+            if (!each(trimBlanks(list.mid(from, i - from))))
+                return false;
             from = i + 1;
         }
     }
-    names.append(trimBlanks(list.mid(from)));
-    return names;
+    return each(trimBlanks(list.mid(from)));
 }
 
-std::optional<QString> lengthValue(int row, LengthFieldState &f)
+bool familyListAsWritten(QStringView list)
 {
-    return LengthValueText(row, f.text, &f.unit);
+    return eachFamilyName(list, [](QStringView name) { return IsFamilyAsWritten(name); });
+}
+
+// A family box's text as the generator writes it (FamilyListText), without
+// a copy where it stands as written.
+void appendFamilies(Line &line, const QString &list)
+{
+    if (familyListAsWritten(list))
+        line.append(trimBlanks(list));
+    else
+        line.append(FamilyListText(list));
+}
+
+// Appends a field's value (number and unit); false, with nothing appended,
+// when it has none.
+bool appendLength(Line &line, int row, LengthFieldState &f)
+{
+    const std::optional<QStringView> number = LengthValueNumber(row, f.text, &f.unit);
+    if (!number)
+        return false;
+    line.append(*number).append(f.unit);
+    return true;
 }
 
 // The value the size box writes: a keyword as typed (the unit caption
 // emptied), a size typed with its unit as typed, a number with the unit
 // caption (px when it is empty); nothing for any other text.
-std::optional<QString> fontSizeValue(PanelState &state)
+bool appendFontSize(Line &line, PanelState &state)
 {
     const QString &text = state.fonts[FontSize].text;
     if (FontSizeKeywords().contains(upperLatin(text))) {
         state.fontSizeUnit.clear();
-        return text;
+        line.append(FontSizeDeclaration).append(text);
+        return true;
     }
-    if (const std::optional<LengthParts> typed = parseLength(text); typed && !typed->unit.isEmpty())
-        return IsLengthValue(FontSizeRow, *typed) ? std::optional<QString>(text) : std::nullopt;
-    return LengthValueText(FontSizeRow, text, &state.fontSizeUnit);
+    if (const std::optional<LengthParts> typed = parseLength(text);
+        typed && !typed->unit.isEmpty()) {
+        if (!IsLengthValue(FontSizeRow, *typed))
+            return false;
+        line.append(FontSizeDeclaration).append(text);
+        return true;
+    }
+    const std::optional<QStringView> number =
+        LengthValueNumber(FontSizeRow, text, &state.fontSizeUnit);
+    if (!number)
+        return false;
+    line.append(FontSizeDeclaration).append(*number).append(state.fontSizeUnit);
+    return true;
 }
 
 void appendItem(Line &line, const PanelItem &item, PanelState &state)
@@ -182,14 +217,22 @@ void appendItem(Line &line, const PanelItem &item, PanelState &state)
         const FontComboState &first = state.fonts[FontFamily];
         if (!first.set)
             return;
-        const QString families = FamilyListText(first.text);
-        if (families.isEmpty())
+        const qsizetype start = line.size();
+        line.append(FontFamilyDeclaration);
+        const qsizetype names = line.size();
+        appendFamilies(line, first.text);
+        if (line.size() == names) {
+            line.truncate(start); // no name at all
             return;
-        line.append(FontFamilyDeclaration).append(families);
+        }
         const FontComboState &second = state.fonts[FontFamily2];
-        const QString more = second.set ? FamilyListText(second.text) : QString();
-        if (!more.isEmpty())
-            line.append(u", ").append(more);
+        if (second.set) {
+            const qsizetype comma = line.size();
+            line.append(u", ");
+            appendFamilies(line, second.text);
+            if (line.size() == comma + 2)
+                line.truncate(comma);
+        }
         line.append(u';');
         return;
     }
@@ -198,18 +241,21 @@ void appendItem(Line &line, const PanelItem &item, PanelState &state)
             line.append(FontWeightDeclaration).append(state.fonts[FontWeight].text).append(u';');
         return;
     case K::FontSizeDecl: {
-        if (!state.fonts[FontSize].set)
-            return;
-        if (const std::optional<QString> size = fontSizeValue(state))
-            line.append(FontSizeDeclaration).append(*size).append(u';');
+        if (state.fonts[FontSize].set && appendFontSize(line, state))
+            line.append(u';');
         return;
     }
     case K::Length: {
         LengthFieldState &f = state.lengths[item.index];
         if (!f.set)
             return;
-        if (const std::optional<QString> value = lengthValue(item.index, f))
-            line.append(LengthFields()[item.index].declaration).append(*value).append(u';');
+        // The declaration goes first; a field with no value takes it back.
+        const qsizetype start = line.size();
+        line.append(LengthFields()[item.index].declaration);
+        if (appendLength(line, item.index, f))
+            line.append(u';');
+        else
+            line.truncate(start);
         return;
     }
     case K::Group: {
@@ -246,21 +292,22 @@ void appendItem(Line &line, const PanelItem &item, PanelState &state)
         // A side set to no valid length reads "auto", as an unset one; a
         // rectangle of four "auto" is not written.
         const int places[4] = {ClipTop, ClipRight, ClipBottom, ClipLeft};
-        std::optional<QString> values[4];
+        const qsizetype start = line.size();
         bool any = false;
-        for (int i = 0; i < 4; ++i) {
-            LengthFieldState &f = state.lengths[places[i]];
-            if (f.set)
-                values[i] = lengthValue(places[i], f);
-            any = any || values[i];
-        }
-        if (!any)
-            return;
         line.append(ClipDeclaration);
         for (int i = 0; i < 4; ++i) {
-            line.append(values[i] ? QStringView(*values[i]) : QStringView(u"auto"));
+            LengthFieldState &f = state.lengths[places[i]];
+            const qsizetype side = line.size();
+            if (f.set && appendLength(line, places[i], f)) {
+                any = true;
+            } else {
+                line.truncate(side);
+                line.append(u"auto");
+            }
             line.append(i < 3 ? u", " : u");");
         }
+        if (!any)
+            line.truncate(start);
         return;
     }
     }
@@ -314,18 +361,14 @@ QString valueOf(const QString &itemText)
 
 QString FamilyListText(const QString &list)
 {
-    const QList<QStringView> names = familyNames(list);
-    bool asWritten = true;
-    for (QStringView name : names)
-        asWritten = asWritten && IsFamilyAsWritten(name);
-    if (asWritten)
+    if (familyListAsWritten(list))
         return trimBlanks(list).toString();
     QStringList out;
-    for (QStringView name : names) {
-        if (name.isEmpty())
-            continue;
-        out.append(IsFamilyAsWritten(name) ? name.toString() : quoted(name, u'"'));
-    }
+    eachFamilyName(list, [&out](QStringView name) {
+        if (!name.isEmpty())
+            out.append(IsFamilyAsWritten(name) ? name.toString() : quoted(name, u'"'));
+        return true;
+    });
     return out.join(QLatin1String(", "));
 }
 
@@ -337,11 +380,14 @@ bool IsFamilyAsWritten(QStringView name)
         return true;
     // Identifiers separated by single blanks, as the parser's collapsed text
     // holds them.
-    for (QStringView word : name.split(u' ')) {
-        if (!isFamilyIdent(word))
+    for (qsizetype from = 0;;) {
+        const qsizetype blank = name.indexOf(u' ', from);
+        if (!isFamilyIdent(name.mid(from, blank < 0 ? -1 : blank - from)))
             return false;
+        if (blank < 0)
+            return true;
+        from = blank + 1;
     }
-    return true;
 }
 
 QString UrlText(const QString &path, QChar quote)
@@ -393,12 +439,16 @@ QStringList PanelToDeclarations(PanelState &state, const QStringList &memoLines)
     // declaration that wins there, once its value differs from the one shown.
     QList<WinnerEdit> edits;
     QStringList texts;
+    Line line;
     for (const ControlOverride &o : std::as_const(state.overrides)) {
         if (o.kind == OverrideKind::Other)
             continue;
-        const QString text = ItemText(o.item, state);
-        if (text == o.shown)
+        appendItem(line, o.item, state);
+        if (QStringView(line.data(), line.size()) == o.shown) {
+            line.truncate(0);
             continue;
+        }
+        const QString text = line.take();
         edits.append({o.item, text.isEmpty() ? std::nullopt : std::optional(valueOf(text))});
         texts.append(text);
     }

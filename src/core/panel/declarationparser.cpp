@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <bit>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -863,9 +864,10 @@ QString winnerText(const DeclarationItem &d)
 // The controls show what decides their properties below the marker.
 void showOverrides(const WorkingText &work, PanelState &state, const QStringList &familyItems)
 {
+    const std::array<int, 64> winners = work.winnerIndexes();
     for (const PanelItem &item : PatternOrder()) {
         const int property = itemProperty(item);
-        const int w = work.winnerIndex(property);
+        const int w = property < 0 ? -1 : winners[property];
         if (w < 0)
             continue;
         const DeclarationItem &d = work.items[w];
@@ -1060,6 +1062,28 @@ int WorkingText::winnerIndex(int property) const
             lastImportant = k;
     }
     return lastImportant >= 0 ? lastImportant : last;
+}
+
+std::array<int, 64> WorkingText::winnerIndexes() const
+{
+    std::array<int, 64> last, important;
+    last.fill(-1);
+    important.fill(-1);
+    for (int k = 0; k < items.size(); ++k) {
+        const DeclarationItem &item = items[k];
+        if (item.taken || !decides(item, item.overlaps))
+            continue;
+        for (quint64 bits = item.overlaps; bits; bits &= bits - 1) {
+            const int p = std::countr_zero(bits);
+            last[p] = k;
+            if (item.important)
+                important[p] = k;
+        }
+    }
+    for (size_t p = 0; p < last.size(); ++p)
+        if (important[p] >= 0)
+            last[p] = important[p];
+    return last;
 }
 
 QString DeclarationItem::currentValue() const

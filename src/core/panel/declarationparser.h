@@ -2,6 +2,7 @@
 #include "core/panel/lengths.h"
 #include "core/panel/panelstate.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <QList>
@@ -75,6 +76,9 @@ public:
     // property in a browser (the last one that sets it, an !important one
     // first), or -1 when none sets it.
     int winnerIndex(int property) const;
+    // winnerIndex() of every panel property at once (64 at most), in one
+    // pass over the text.
+    std::array<int, 64> winnerIndexes() const;
     void take(int index) { items[index].taken = true; }
 
     bool isEmpty() const;

@@ -56,13 +56,13 @@ LengthGrammar LengthGrammarOf(int row);
 bool OffersUnit(int row, QStringView unit);
 // Whether a parsed length is a value of the field's property as it stands.
 bool IsLengthValue(int row, const LengthParts &length);
-// The value a field writes for its text and unit caption: the number (a
-// trailing point dropped, as typing leaves it) followed by the unit; nothing
-// when that is no value of the property (an empty or lone "-" text, a
-// negative padding, a unit the property refuses). A number other than zero
-// needs a unit where the property takes no bare number: an empty caption
-// then becomes px, and `unit` says so.
-std::optional<QString> LengthValueText(int row, const QString &text, QString *unit);
+// The number a field writes for its text and unit caption, the unit
+// following it: the text with a trailing point dropped (as typing leaves
+// it); nothing when that is no value of the property (an empty or lone "-"
+// text, a negative padding, a unit the property refuses). A number other
+// than zero needs a unit where the property takes no bare number: an empty
+// caption then becomes px, and `unit` says so.
+std::optional<QStringView> LengthValueNumber(int row, QStringView text, QString *unit);
 
 // Range of every up-down.
 inline constexpr int UpDownMin = -10000;
