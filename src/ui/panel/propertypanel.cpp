@@ -627,14 +627,17 @@ void PropertyPanel::fontBoxLeft(int combo)
     PanelState s = m_model->state();
     FontComboState &f = s.fonts[combo];
     const QString typed = m_combos[combo]->currentText();
+    // What was typed and taken marked the sheet already.
+    SheetMark mark = SheetMark::Unchanged;
     if (typed != f.text && combo <= FontFamily2 && typed.trimmed().isEmpty()) {
         f = {false, m_model->familyItems().first(), 0};
         followFontChoice(s, combo);
+        mark = SheetMark::Modified;
     } else if (typed != f.text) {
         refresh();
     }
     // The focus stays where the user put it.
-    m_model->applyPanelEdit(s, PanelEdit::ApplyHere, SheetMark::Modified);
+    m_model->applyPanelEdit(s, PanelEdit::ApplyHere, mark);
 }
 
 void PropertyPanel::Font_FamilyDblClick(int combo)

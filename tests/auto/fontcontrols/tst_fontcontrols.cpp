@@ -28,6 +28,7 @@ private slots:
     void numberAfterAKeywordGetsAUnit();
     void typedFamilyIsNeverDeleted_data();
     void typedFamilyIsNeverDeleted();
+    void emptiedFamilyBoxSwitchesTheFamilyOff();
     void secondFamilyOutsideTheListIsKept();
     void boldToggleAndWeightInStep_data();
     void boldToggleAndWeightInStep();
@@ -486,6 +487,24 @@ void tst_FontControls::typedFamilyIsNeverDeleted()
     }
     h->zf->setFocus(Qt::OtherFocusReason); // leaving the box applies it
     QVERIFY2(h->sheet().contains(declaration), qPrintable(h->sheet()));
+}
+
+// While the box is empty the family stays; left empty, the box switches it
+// off as its first item does.
+void tst_FontControls::emptiedFamilyBoxSwitchesTheFamilyOff()
+{
+    h->openSheet(QStringLiteral("P { font-family: Roboto, serif }\n"));
+    QLineEdit *edit = box("Font_Family")->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), QString());
+    QVERIFY(h->memo().contains("; Font-Family: Roboto, serif;"));
+    h->zf->setFocus(Qt::OtherFocusReason);
+    QVERIFY(!h->sheet().contains("Font-Family"));
+    QCOMPARE(box("Font_Family")->currentText(), "Шрифт выкл.");
+    QVERIFY(!box("Font_Family2")->isEnabled());
+    QVERIFY(h->controller.SheetModified());
 }
 
 // Choosing a first family keeps a second family that the list lacks.
