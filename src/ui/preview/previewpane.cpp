@@ -2,6 +2,7 @@
 #include "core/preview/addresslist.h"
 #include "core/preview/addresstolocalpath.h"
 #include "core/session/prompts.h"
+#include "ui/flowtoolbar.h"
 #include "ui/preview/htmlsourceeditor.h"
 #include <QAction>
 #include <QComboBox>
@@ -221,7 +222,7 @@ void PreviewPane::buildToolBar()
         makeAction("VisualEditHTML", QStringLiteral("Редактировать HTML"), QString(), QString());
     PHTML->addFileActions(m_actions.ActionToEditor, m_actions.ActionFormEditor);
 
-    ToolBar6 = new QToolBar(this);
+    ToolBar6 = new FlowToolBar(this);
     ToolBar6->setObjectName(QStringLiteral("ToolBar6"));
     ToolBar6->setToolTip(QStringLiteral("Панель минибраузера"));
     ToolBar6->setIconSize(QSize(16, 16));
