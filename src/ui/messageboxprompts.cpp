@@ -59,6 +59,8 @@ QString MessageBoxPrompts::saveFileName(const QString &title, const QString &dir
     QFileDialog dialog(m_parent, title, dir, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
+    // The program asks about replacing a file itself, in its own words.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
