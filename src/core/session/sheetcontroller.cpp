@@ -556,6 +556,15 @@ bool SheetController::writeWorkingCopy()
         return true;
     TextFormat format = m_format;
     const QByteArray bytes = encodeSheetLines(m_sheetLines, &format);
+    // A file that holds the sheet already is left alone, and so is the file
+    // as opened or saved while the sheet is as it was then: looking at an
+    // unchanged sheet never rewrites it.
+    if (const FileRead onDisk = readWholeFile(m_currentFileName);
+        onDisk.ok &&
+        (onDisk.bytes == bytes || (!hasUnsavedChanges() && onDisk.bytes == m_savedBytes))) {
+        m_workingCopyFailing = false;
+        return true;
+    }
     QString error;
     if (!writeFileAtomically(m_currentFileName, bytes, &error)) {
         emit statusMessage(error.section(u'\n', 0, 0));

@@ -65,16 +65,8 @@ void PreviewBinder::ViewerChange(int tab)
         m_sheet.ShowCurrentSheet();
         break;
     case CssDiskView: {
-        const QString fileName = m_sheet.CurrentFileName();
-        const QString backup = fileName.isEmpty() ? QString() : BackupCopy(fileName);
-        if (!backup.isEmpty() && QFileInfo::exists(backup)) {
-            const FileRead read = readWholeFile(backup);
-            const DecodedText text = read.ok ? decodeSheetBytes(read.bytes) : DecodedText();
-            if (read.ok && text.ok) {
-                m_diskMemo->setPlainText(text.lines().join(u'\n'));
-                break;
-            }
-        }
+        if (showDiskCopy())
+            break;
         if (m_prompts)
             m_prompts->inform(QStringLiteral("Quillmere"),
                               QStringLiteral("Для возможности просмотра файл должен быть \n"
@@ -84,6 +76,39 @@ void PreviewBinder::ViewerChange(int tab)
         break;
     }
     default:
+        break;
+    }
+}
+
+bool PreviewBinder::showDiskCopy()
+{
+    const QString fileName = m_sheet.CurrentFileName();
+    const QString backup = fileName.isEmpty() ? QString() : BackupCopy(fileName);
+    if (backup.isEmpty() || !QFileInfo::exists(backup))
+        return false;
+    const FileRead read = readWholeFile(backup);
+    const DecodedText text = read.ok ? decodeSheetBytes(read.bytes) : DecodedText();
+    if (!read.ok || !text.ok)
+        return false;
+    m_diskMemo->setPlainText(text.lines().join(u'\n'));
+    return true;
+}
+
+void PreviewBinder::showStoredTab(int tab)
+{
+    setViewerTab(tab);
+    switch (tab) {
+    case CSSView:
+        m_sheet.RebuildSheet();
+        m_sheet.ShowCurrentSheet();
+        break;
+    case CssDiskView:
+        // A sheet never saved has no copy on disk: the tab stays empty, and
+        // start-up is no time for the message about it.
+        showDiskCopy();
+        break;
+    default:
+        // The page: opening the sheet already went to its base page.
         break;
     }
 }

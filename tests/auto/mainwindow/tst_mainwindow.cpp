@@ -11,6 +11,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -24,6 +26,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 using namespace qm::core;
 
@@ -89,6 +92,8 @@ private slots:
     void closeStoresLayout();
     void storedLayoutApplied_data();
     void storedLayoutApplied();
+    void storedViewShowsItsContent_data();
+    void storedViewShowsItsContent();
     void typedMemoIsSavedOnYes();
     void commandLineSheetOpens();
     void undoAndRedoFollowHistory();
@@ -316,6 +321,58 @@ void tst_MainWindow::storedLayoutApplied()
     QCOMPARE(form->sheet().HomePageAddress(), QStringLiteral("about:blank"));
 }
 
+void tst_MainWindow::storedViewShowsItsContent_data()
+{
+    QTest::addColumn<int>("viewer");
+    QTest::newRow("Текущий CSS") << int(PreviewBinder::CSSView);
+    QTest::newRow("Исходный CSS") << int(PreviewBinder::CssDiskView);
+    QTest::newRow("Браузер") << int(PreviewBinder::PreView);
+}
+
+// The tab open at the end of the last run opens with what it shows, without
+// a question and without writing the sheet.
+void tst_MainWindow::storedViewShowsItsContent()
+{
+    QFETCH(int, viewer);
+    MainFormFixture f;
+    const QString page = f.writeSheet(QStringLiteral("page.html"), "<p>page</p>");
+    const QByteArray text = "LINK_HTML {\r\nLINK_HTML=" + QFile::encodeName(page) +
+                            ";\r\n}\r\nBody {\r\ncolor: red;\r\n}\r\n";
+    const QString sheet = f.writeSheet(QStringLiteral("site.css"), text);
+    const QDateTime longAgo(QDate(2001, 2, 3), QTime(4, 5, 6));
+    {
+        QFile file(sheet);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+    f.preset(QStringLiteral("PathToLastFile"), sheet);
+    f.preset(QStringLiteral("Init/Viewer"), viewer);
+    TMainForm *form = f.start();
+
+    QCOMPARE(form->viewerTab(), viewer);
+    const QString shown = QString::fromLatin1(text).remove(u'\r').trimmed();
+    switch (viewer) {
+    case PreviewBinder::CSSView:
+        // The whole sheet as the program writes it.
+        QCOMPARE(f.find<QPlainTextEdit>("HCSSMemo")->toPlainText(),
+                 form->sheet().SheetLines().join(u'\n'));
+        QVERIFY(f.find<QPlainTextEdit>("HCSSMemo")->toPlainText().contains("color: red;"));
+        break;
+    case PreviewBinder::CssDiskView:
+        // The file as opened.
+        QCOMPARE(f.find<QPlainTextEdit>("HCssInDiskMemo")->toPlainText(), shown);
+        break;
+    default:
+        // The base page finished loading.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            form->preview()->completedAddresses().contains(QUrl::fromLocalFile(page).toString()),
+            20000);
+        break;
+    }
+    QCOMPARE(f.prompts.asked.size(), 0);
+    QCOMPARE(QFileInfo(sheet).lastModified(), longAgo);
+}
+
 void tst_MainWindow::typedMemoIsSavedOnYes()
 {
     MainFormFixture f;
@@ -418,6 +475,16 @@ void tst_MainWindow::refreshWritesTheSheetFile()
     const QString sheet = f.writeSheet(QStringLiteral("site.css"), TwoStyles);
     TMainForm *form = f.start({sheet});
     form->previewBinder()->setViewerTab(tab);
+    // Unchanged, the sheet's file is left as it is.
+    const QDateTime longAgo(QDate(2001, 2, 3), QTime(4, 5, 6));
+    {
+        QFile file(sheet);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+    form->preview()->actions().RefreshView->trigger();
+    QCOMPARE(QFileInfo(sheet).lastModified(), longAgo);
+
     typeInto(f.find<QPlainTextEdit>("CSSMemo"), QStringLiteral("\nfont-weight: bold;"));
     form->preview()->actions().RefreshView->trigger();
     QVERIFY(readFile(sheet).contains("font-weight: bold;"));
