@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 namespace {
@@ -19,6 +20,7 @@ bool install(QCoreApplication *app, const QString &catalogue)
 
 bool installRussianQtTranslation(QCoreApplication *app)
 {
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     const bool base = install(app, QStringLiteral("qtbase_ru"));
     // The preview browser's context menu.
     install(app, QStringLiteral("qtwebengine_ru"));

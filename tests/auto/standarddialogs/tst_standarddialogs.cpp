@@ -19,6 +19,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -166,6 +167,8 @@ void tst_StandardDialogs::initTestCase()
 {
     QVERIFY2(installRussianQtTranslation(qApp),
              "Qt's Russian catalogue is missing: install qt6-translations-l10n");
+    // Dates, sizes and file types in the file dialogs.
+    QCOMPARE(QLocale().language(), QLocale::Russian);
 }
 
 void tst_StandardDialogs::fileDialogs_data()
