@@ -1,11 +1,11 @@
 #include "ui/mainwindow/previewbinder.h"
+#include "core/io/backupfile.h"
 #include "core/io/sheetfile.h"
 #include "core/session/prompts.h"
 #include "core/session/sheetcontroller.h"
 #include "ui/preview/previewpane.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTabWidget>
@@ -82,13 +82,18 @@ void PreviewBinder::ViewerChange(int tab)
 
 bool PreviewBinder::showDiskCopy()
 {
-    const QString fileName = m_sheet.CurrentFileName();
-    const QString backup = fileName.isEmpty() ? QString() : BackupCopy(fileName);
-    if (backup.isEmpty() || !QFileInfo::exists(backup))
-        return false;
-    const FileRead read = readWholeFile(backup);
-    const DecodedText text = read.ok ? decodeSheetBytes(read.bytes) : DecodedText();
-    if (!read.ok || !text.ok)
+    // The sheet as opened or last saved: its backup copy, or for a read-only
+    // sheet (which has none) the bytes kept in memory.
+    QByteArray bytes;
+    bool have = false;
+    if (m_sheet.isReadOnly() && !m_sheet.CurrentFileName().isEmpty()) {
+        bytes = m_sheet.savedBytes();
+        have = true;
+    } else if (const QString backup = m_sheet.backupPath(); !backup.isEmpty()) {
+        have = readBackupFile(backup, &bytes, nullptr);
+    }
+    const DecodedText text = have ? decodeSheetBytes(bytes) : DecodedText();
+    if (!text.ok)
         return false;
     m_diskMemo->setPlainText(text.lines().join(u'\n'));
     return true;

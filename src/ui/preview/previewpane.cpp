@@ -4,6 +4,7 @@
 #include "core/session/prompts.h"
 #include "ui/flowtoolbar.h"
 #include "ui/preview/htmlsourceeditor.h"
+#include "ui/preview/pagescripts.h"
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
@@ -105,6 +106,7 @@ PreviewPane::PreviewPane(Prompts &prompts, QWidget *parent) : QWidget(parent), m
     PreBrowser = new QWebEngineView(this);
     PreBrowser->setObjectName(QStringLiteral("PreBrowser"));
     PreBrowser->setPage(new QWebEnginePage(m_profile, PreBrowser));
+    m_pageScripts = new PageScripts(PreBrowser, this);
 
     PHTML = new HtmlSourceEditor(this);
     HTML = PHTML->HTML;
@@ -221,6 +223,18 @@ void PreviewPane::buildToolBar()
     m_actions.VisualEditHTML =
         makeAction("VisualEditHTML", QStringLiteral("Редактировать HTML"), QString(), QString());
     PHTML->addFileActions(m_actions.ActionToEditor, m_actions.ActionFormEditor);
+    const QString inspect = QStringLiteral("Найти стили элемента");
+    m_actions.InspectAction =
+        makeAction("InspectAction", inspect, inspect,
+                   QStringLiteral("Щелчок по элементу страницы выбирает в списке его стили"));
+    m_actions.InspectAction->setCheckable(true);
+    m_actions.InspectAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    m_actions.InspectAction->setIcon(QIcon(QStringLiteral(":/icons/tool/inspect.svg")));
+    m_actions.CheckUnusedAction =
+        makeAction("CheckUnusedAction", QStringLiteral("Неиспользуемые стили"),
+                   QStringLiteral("Неиспользуемые стили"),
+                   QStringLiteral("Отметить серым стили, для которых на странице нет элементов"));
+    m_actions.CheckUnusedAction->setIcon(QIcon(QStringLiteral(":/icons/tool/unused.svg")));
 
     ToolBar6 = new FlowToolBar(this);
     ToolBar6->setObjectName(QStringLiteral("ToolBar6"));
@@ -235,6 +249,7 @@ void PreviewPane::buildToolBar()
     ToolBar6->addAction(m_actions.GoNavigatorToLINK_HTML);
     ToolBar6->addAction(m_actions.RefreshView);
     ToolBar6->addAction(m_actions.StopNavigate);
+    ToolBar6->addAction(m_actions.InspectAction);
     ToolBar6->addSeparator();
 
     LocationView = new QComboBox(ToolBar6);

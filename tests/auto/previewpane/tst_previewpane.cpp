@@ -153,11 +153,23 @@ void tst_PreviewPane::toolBarLayout()
         else
             names << action->objectName();
     }
-    QCOMPARE(names,
-             (QStringList{"GotoBack", "GotoForward", "-", "OpenHomePage", "SaveHomePage", "-",
-                          "GoNavigatorToLINK_HTML", "RefreshView", "StopNavigate", "-",
-                          "LocationView", "Splitter2", "AutoRefreshAction", "VisualEditHTML"}));
+    QCOMPARE(names, (QStringList{"GotoBack", "GotoForward", "-", "OpenHomePage", "SaveHomePage",
+                                 "-", "GoNavigatorToLINK_HTML", "RefreshView", "StopNavigate",
+                                 "InspectAction", "-", "LocationView", "Splitter2",
+                                 "AutoRefreshAction", "VisualEditHTML"}));
     QVERIFY(!toolBar->widgetForAction(actions.VisualEditHTML)->isVisible());
+    // The pictures of the two commands of our own are drawn from the resource.
+    for (QAction *action : {actions.InspectAction, actions.CheckUnusedAction}) {
+        const QImage picture = action->icon()
+                                   .pixmap(QSize(16, 16), 1.0)
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_ARGB32);
+        int inked = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                inked += qAlpha(picture.pixel(x, y)) != 0;
+        QVERIFY2(inked > 20, qPrintable(action->objectName()));
+    }
 
     QAction floatPanel("Подвижные панели");
     floatPanel.setObjectName("FloatPanel");
