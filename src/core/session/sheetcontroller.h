@@ -1,12 +1,18 @@
 #pragma once
+#include "core/io/filestamp.h"
 #include "core/io/sheetfile.h"
+#include "core/io/sheetlock.h"
 #include "core/session/panelport.h"
 #include "core/session/prompts.h"
 #include "core/session/settingsstore.h"
 #include "core/sheet/edithistory.h"
 #include "core/sheet/sheettext.h"
 
+#include <functional>
+#include <memory>
+#include <QFileSystemWatcher>
 #include <QObject>
+#include <QTimer>
 
 namespace qm::core {
 
@@ -31,6 +37,7 @@ class SheetController : public QObject
 public:
     SheetController(Prompts *prompts, SettingsStore *settings, PanelPort *panel = nullptr,
                     QObject *parent = nullptr);
+    ~SheetController() override;
 
     void setPanel(PanelPort *panel);
     void setPrompts(Prompts *prompts) { m_prompts = prompts; }
@@ -126,6 +133,22 @@ public:
     // True when the sheet differs from its state at the last open or save.
     bool hasUnsavedChanges() const;
 
+    // --- the file on disk ------------------------------------------------
+    // A sheet whose file this user cannot write, or that another window has
+    // open: nothing is written to it, and Save asks for another name.
+    bool isReadOnly() const { return !m_readOnlyReason.isEmpty(); }
+    QString readOnlyReason() const { return m_readOnlyReason; }
+    // Where the backup copy of the open sheet lies; empty when it has none.
+    QString backupPath() const { return m_backupCurrent ? m_backupPath : QString(); }
+    // The sheet's bytes as opened or last saved.
+    const QByteArray &savedBytes() const { return m_savedBytes; }
+    // Says whether the window is idle (no dialog open): a change another
+    // program makes to the file is offered only then.
+    void setIdleCheck(std::function<bool()> isIdle) { m_isIdle = std::move(isIdle); }
+    // Looks whether another program changed the file and offers the choice
+    // (run by the file watcher once the window is idle).
+    void checkOutsideChange();
+
     // --- base page -------------------------------------------------------
     // Stores the address shown in the browser as the sheet's base page, in
     // the LINK_HTML style (created first in the list when missing) after the
@@ -151,19 +174,51 @@ signals:
     void basePageRequested();
     void refreshRequested();
     void panelTextOnly(bool textOnly);
+    void readOnlyChanged(bool readOnly, const QString &reason);
     // A commit is about to move the memo into the table: the ui moves the
     // keyboard focus away from the field being edited, so that it applies first.
     void aboutToCommit();
 
 private:
+    enum class Guard
+    {
+        Proceed,
+        Reloaded,
+        Cancel
+    };
+    enum class Purpose
+    {
+        Save,
+        Refresh,
+        Leave,
+        Watch
+    };
+    struct LockTake
+    {
+        std::unique_ptr<SheetLock> lock; // null when the current one is kept
+        SheetLock::State state = SheetLock::State::Unavailable;
+    };
+
     void emitList();
     void reportError(const QString &text);
     void restoreBackupAfterCancel();
-    bool putBackSavedState();
+    bool leaveFile();
     void ensureFirstSnapshot();
     void loadSnapshot(const EditHistory::Entry &entry);
     QString dialogDir() const;
     QStringList committedMemo() const;
+
+    LockTake takeLock(const QString &path);
+    static LockTake keepLock();
+    bool loadSheet(const QString &fullPath, QString readOnlyReason, LockTake lock);
+    QString findLeftoverBackup(const QString &path) const;
+    bool makeBackup(const QByteArray &bytes, const QString &whatItMeans);
+    void removeBackups();
+    void setReadOnly(const QString &reason);
+    void rememberDisk(const QByteArray &bytes);
+    void watchFile();
+    Prompts::OutsideChoice askOutside(Purpose purpose, FileStamp::Change change);
+    Guard guardOutsideChange(Purpose purpose);
 
     Prompts *m_prompts;
     SettingsStore *m_settings;
@@ -193,6 +248,19 @@ private:
     QByteArray m_savedBytes;
     bool m_backupCurrent = false; // the backup file holds m_savedBytes
     bool m_workingCopyFailing = false;
+    QByteArray m_savedHash;
+    QString m_backupPath;     // beside the sheet, or in the user's data folder
+    QString m_readOnlyReason; // empty for a sheet that is written
+    // What the sheet's file held when the editor last read or wrote it (or
+    // when the user chose to keep the editor's version over another's).
+    FileStamp m_disk;
+    QByteArray m_offeredHash; // another program's version already offered
+    bool m_memoTyped = false;
+    std::unique_ptr<SheetLock> m_lock;
+    QFileSystemWatcher m_watcher;
+    QTimer m_outsideTimer;
+    std::function<bool()> m_isIdle;
+    int m_busy = 0; // a file command is running
 };
 
 } // namespace qm::core

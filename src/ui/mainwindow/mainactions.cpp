@@ -162,6 +162,8 @@ void MainActions::buildMenus(QMenuBar *bar, PreviewPane *pane) const
     browser->addAction(preview.ActionFormEditor);
     browser->addSeparator();
     browser->addActions({preview.RefreshView, preview.StopNavigate, preview.AutoRefreshAction});
+    browser->addSeparator();
+    browser->addActions({preview.InspectAction, preview.CheckUnusedAction});
 
     QMenu *view = bar->addMenu(QStringLiteral("Вид"));
     view->setObjectName(QStringLiteral("MenuView"));

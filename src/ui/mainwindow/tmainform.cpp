@@ -5,12 +5,16 @@
 #include "core/session/sheetcontroller.h"
 #include "ui/dialogs/hint.h"
 #include "ui/dialogs/tcreateselector.h"
+#include "ui/flowtoolbar.h"
 #include "ui/integration/integration.h"
 #include "ui/integration/taboutbox.h"
+#include "ui/mainwindow/csshighlighter.h"
 #include "ui/mainwindow/layoutsettings.h"
 #include "ui/mainwindow/pagecontrol.h"
+#include "ui/mainwindow/pagestylescontroller.h"
 #include "ui/mainwindow/panellayout.h"
 #include "ui/mainwindow/previewbinder.h"
+#include "ui/mainwindow/stylefiltercontroller.h"
 #include "ui/mainwindow/stylelistcontroller.h"
 #include "ui/mainwindow/stylelistview.h"
 #include "ui/mainwindow/texteditingcontroller.h"
@@ -18,9 +22,11 @@
 #include "ui/panel/propertypanel.h"
 #include "ui/preview/previewpane.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -63,14 +69,12 @@ private:
     int m_margin;
 };
 
+// The bars wrap onto further rows where the window is too narrow for them.
 QToolBar *makeToolBar(const char *name, QWidget *parent)
 {
-    auto *bar = new QToolBar(parent);
+    auto *bar = new FlowToolBar(parent);
     bar->setObjectName(QLatin1String(name));
     bar->setIconSize(QSize(16, 16));
-    bar->setMovable(false);
-    bar->setFloatable(false);
-    bar->setFixedHeight(PanelLayout::ToolStyleHeight / 3);
     return bar;
 }
 
@@ -204,15 +208,18 @@ void TMainForm::buildPanelList()
     PanelList->setObjectName(QStringLiteral("PanelList"));
     PanelList->setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(PanelList);
-    layout->setContentsMargins(2, 0, 2, 2);
+    // The column is narrow: the property pages need every pixel of it.
+    layout->setContentsMargins(1, 0, 1, 2);
     layout->setSpacing(2);
 
-    ToolBar5 = new QToolBar(PanelList);
-    ToolBar5->setObjectName(QStringLiteral("ToolBar5"));
-    ToolBar5->setIconSize(QSize(16, 16));
+    ToolBar5 = makeToolBar("ToolBar5", PanelList);
     ToolBar5->addActions({m_actions.NewStyle, m_actions.StyleRename, m_actions.StyleDelete,
                           m_actions.StyleUp, m_actions.StyleDown, m_actions.StyleSorted});
     layout->addWidget(ToolBar5);
+
+    StyleFilter = new QLineEdit(PanelList);
+    StyleFilter->setObjectName(QStringLiteral("StyleFilter"));
+    layout->addWidget(StyleFilter);
 
     ListTag = new StyleListView(PanelList);
     QFont listFont = ListTag->font();
@@ -254,6 +261,21 @@ void TMainForm::connectCommands()
     });
     connect(&s, &SheetController::statusMessage, statusBar(),
             [this](const QString &text) { statusBar()->showMessage(text); });
+    // A read-only sheet says so for as long as it is open, whatever the
+    // hints write over the status bar's message.
+    auto *readOnly = new QLabel(statusBar());
+    readOnly->setObjectName(QStringLiteral("ReadOnlyLabel"));
+    readOnly->hide();
+    statusBar()->addPermanentWidget(readOnly);
+    connect(&s, &SheetController::readOnlyChanged, readOnly,
+            [readOnly](bool on, const QString &reason) {
+                readOnly->setText(QStringLiteral("Только чтение: ") + reason);
+                readOnly->setVisible(on);
+            });
+    // Another program's change to the file is offered only while no dialog
+    // is open.
+    s.setIdleCheck(
+        [] { return !QApplication::activeModalWidget() && !QApplication::activePopupWidget(); });
     connect(&s, &SheetController::panelTextOnly, this,
             [this](bool textOnly) { setPanelEnabled(!textOnly); });
     connect(PreView, &PreviewPane::htmlSaved, statusBar(),
@@ -312,6 +334,20 @@ void TMainForm::connectCommands()
     m_previewBinder =
         std::make_unique<PreviewBinder>(s, m_prompts, PreView, Viewer, HCssInDiskMemo);
     m_previewBinder->setViewerTab(PreviewBinder::PreView);
+
+    m_styleFilter = std::make_unique<StyleFilterController>(s, ListTag, StyleFilter, m_actions);
+    m_textEditing->addEnterKeeper(StyleFilter);
+    m_pageStyles = std::make_unique<PageStylesController>(s, ListTag, PreView, statusBar());
+    m_pageStyles->setPreviewShower(
+        [this] { m_previewBinder->setViewerTab(PreviewBinder::PreView); });
+    // The memo holds a style's declarations, or a block style's rules.
+    m_memoColouring = new CssHighlighter(CSSMemo->document());
+    connect(&s, &SheetController::selectionChanged, this, [this](int index) {
+        const bool rules = index >= 0 && index < m_sheet->StyleTable().Count() &&
+                           m_sheet->StyleTable().styles.at(index).block;
+        m_memoColouring->setStartState(rules ? CssLineState::rules()
+                                             : CssLineState::declarations());
+    });
 }
 
 void TMainForm::setForms(TCreateSelector *createSelector, TAboutBox *aboutBox,

@@ -4,7 +4,9 @@
 #include <memory>
 #include <QMainWindow>
 
+class CssHighlighter;
 class PageControl;
+class PageStylesController;
 class PanelLayout;
 namespace qm::core {
 class PanelModel;
@@ -22,6 +24,7 @@ class QPushButton;
 class QTabWidget;
 class QToolBar;
 class SplitterHandle;
+class StyleFilterController;
 class StyleListController;
 class StyleListView;
 class TAboutBox;
@@ -102,6 +105,8 @@ private:
     std::unique_ptr<StyleListController> m_styleList;
     std::unique_ptr<TextEditingController> m_textEditing;
     std::unique_ptr<PreviewBinder> m_previewBinder;
+    std::unique_ptr<StyleFilterController> m_styleFilter;
+    std::unique_ptr<PageStylesController> m_pageStyles;
     // Dialogs: handed in by setForms (the caller's), or made on first use as
     // children of this window.
     TCreateSelector *m_createSelector = nullptr;
@@ -123,10 +128,12 @@ private:
     SplitterHandle *SplitterList = nullptr;
     QWidget *PanelList = nullptr;
     QToolBar *ToolBar5 = nullptr;
+    QLineEdit *StyleFilter = nullptr;
     StyleListView *ListTag = nullptr;
     QLineEdit *RenameField = nullptr;
     PageControl *TABPANEL = nullptr;
     QPushButton *ZF = nullptr;
+    CssHighlighter *m_memoColouring = nullptr; // belongs to the memo's document
 
     bool m_shownOnce = false;
     int m_phtmlHeight = 100;

@@ -2,7 +2,9 @@
 #include "core/preview/addresslist.h"
 #include "core/preview/addresstolocalpath.h"
 #include "core/session/prompts.h"
+#include "ui/flowtoolbar.h"
 #include "ui/preview/htmlsourceeditor.h"
+#include "ui/preview/pagescripts.h"
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
@@ -104,6 +106,7 @@ PreviewPane::PreviewPane(Prompts &prompts, QWidget *parent) : QWidget(parent), m
     PreBrowser = new QWebEngineView(this);
     PreBrowser->setObjectName(QStringLiteral("PreBrowser"));
     PreBrowser->setPage(new QWebEnginePage(m_profile, PreBrowser));
+    m_pageScripts = new PageScripts(PreBrowser, this);
 
     PHTML = new HtmlSourceEditor(this);
     HTML = PHTML->HTML;
@@ -221,8 +224,20 @@ void PreviewPane::buildToolBar()
     m_actions.VisualEditHTML =
         makeAction("VisualEditHTML", QStringLiteral("Редактировать HTML"), QString(), QString());
     PHTML->addFileActions(m_actions.ActionToEditor, m_actions.ActionFormEditor);
+    const QString inspect = QStringLiteral("Найти стили элемента");
+    m_actions.InspectAction =
+        makeAction("InspectAction", inspect, inspect,
+                   QStringLiteral("Щелчок по элементу страницы выбирает в списке его стили"));
+    m_actions.InspectAction->setCheckable(true);
+    m_actions.InspectAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    m_actions.InspectAction->setIcon(QIcon(QStringLiteral(":/icons/tool/inspect.svg")));
+    m_actions.CheckUnusedAction =
+        makeAction("CheckUnusedAction", QStringLiteral("Неиспользуемые стили"),
+                   QStringLiteral("Неиспользуемые стили"),
+                   QStringLiteral("Отметить серым стили, для которых на странице нет элементов"));
+    m_actions.CheckUnusedAction->setIcon(QIcon(QStringLiteral(":/icons/tool/unused.svg")));
 
-    ToolBar6 = new QToolBar(this);
+    ToolBar6 = new FlowToolBar(this);
     ToolBar6->setObjectName(QStringLiteral("ToolBar6"));
     ToolBar6->setToolTip(QStringLiteral("Панель минибраузера"));
     ToolBar6->setIconSize(QSize(16, 16));
@@ -235,6 +250,7 @@ void PreviewPane::buildToolBar()
     ToolBar6->addAction(m_actions.GoNavigatorToLINK_HTML);
     ToolBar6->addAction(m_actions.RefreshView);
     ToolBar6->addAction(m_actions.StopNavigate);
+    ToolBar6->addAction(m_actions.InspectAction);
     ToolBar6->addSeparator();
 
     LocationView = new QComboBox(ToolBar6);

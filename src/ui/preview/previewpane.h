@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class HtmlSourceEditor;
+class PageScripts;
 namespace qm::core {
 class Prompts;
 }
@@ -35,6 +36,8 @@ struct PreviewActions
     QAction *AutoRefreshAction = nullptr;
     QAction *SaveHomePage = nullptr;
     QAction *GoNavigatorToLINK_HTML = nullptr;
+    QAction *InspectAction = nullptr;     // "Найти стили элемента", checkable
+    QAction *CheckUnusedAction = nullptr; // "Неиспользуемые стили"
 };
 
 // The "Браузер" tab: the browser tool bar with the address box, the preview
@@ -101,6 +104,8 @@ public:
     const PreviewActions &actions() const { return m_actions; }
     // The page of the last completed load, whose document design mode edits.
     QWebEnginePage *lastCompletedPage() const;
+    // Questions to the page shown, in the program's own script world.
+    PageScripts *pageScripts() const { return m_pageScripts; }
 
 signals:
     // A page finished loading; the address box now shows `address`.
@@ -134,6 +139,7 @@ private:
     HtmlSourceEditor *PHTML = nullptr;
     QTextEdit *HTML = nullptr;
     QPointer<QWebEnginePage> m_lastCompletedPage;
+    PageScripts *m_pageScripts = nullptr;
     std::function<QString()> m_currentFileName;
     QStringList m_addresses;
     bool m_baseMessageSuppressed = true;

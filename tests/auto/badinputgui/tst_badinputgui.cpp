@@ -4,6 +4,7 @@
 #include "../badinput/badinputhelpers.h"
 #include "../mainwindow/mainformfixture.h"
 #include "core/io/sheetfile.h"
+#include "core/io/sheetlock.h"
 #include "core/sheet/sheetreader.h"
 #include "ui/mainwindow/previewbinder.h"
 #include "ui/mainwindow/stylelistview.h"
@@ -13,7 +14,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -62,6 +65,7 @@ private slots:
     void hugeSheet();
     void fullDiskKeepsTheWindowAndTheFile();
     void pageVanishes();
+    void sheetOpenInAnotherWindowIsReadOnly();
 };
 
 void tst_BadInputGui::openRefused_data()
@@ -258,6 +262,50 @@ void tst_BadInputGui::pageVanishes()
     form->actions().Save->trigger();
     QVERIFY(readBytes(sheet).contains("LINK_HTML=" + page.toUtf8()));
     QVERIFY(readBytes(sheet).toUpper().contains("TEXT-ALIGN: CENTER"));
+}
+
+void tst_BadInputGui::sheetOpenInAnotherWindowIsReadOnly()
+{
+    MainFormFixture f;
+    const QByteArray bytes("P {\r\ncolor: red;\r\n}\r\n");
+    const QString sheet = f.writeSheet("a.css", bytes);
+    // Another window holds the sheet.
+    SheetLock other(sheet);
+    QCOMPARE(other.acquire(), SheetLock::State::Held);
+    f.prompts.answers = {Answer::Yes};
+    TMainForm *form = f.start({sheet});
+    QCOMPARE(f.prompts.count("readonly"), 1);
+    QCOMPARE(f.prompts.count("yesnocancel"), 0);
+
+    // Says so, and why, in the title and in the status bar for good.
+    QVERIFY2(form->windowTitle().contains(QStringLiteral("только чтение: файл открыт в другом "
+                                                         "окне")),
+             qPrintable(form->windowTitle()));
+    auto *label = f.find<QLabel>("ReadOnlyLabel");
+    QVERIFY(label && label->isVisible());
+    QVERIFY(label->text().contains(QStringLiteral("файл открыт в другом окне")));
+    QVERIFY(!QFile::exists(BackupCopy(sheet)));
+
+    // Editing works; the refresh writes nothing and says edits are not shown.
+    QTest::mouseClick(speedButton(f, "Text_Align_Center"), Qt::LeftButton);
+    form->preview()->actions().RefreshView->trigger();
+    QCOMPARE(readBytes(sheet), bytes);
+    QVERIFY(form->statusBar()->currentMessage().contains(
+        QStringLiteral("не показываются в окне просмотра")));
+    // "Исходный CSS" shows the sheet as opened, from memory.
+    clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CssDiskView);
+    QCOMPARE(f.find<QPlainTextEdit>("HCssInDiskMemo")->toPlainText(),
+             QStringLiteral("P {\ncolor: red;\n}"));
+    QCOMPARE(f.prompts.count("inform"), 0);
+
+    // Save asks for another name; there the sheet is an ordinary one again.
+    f.prompts.paths = {f.path("copy.css")};
+    form->actions().Save->trigger();
+    QCOMPARE(f.prompts.count("save"), 1);
+    QVERIFY(readBytes(f.path("copy.css")).toUpper().contains("TEXT-ALIGN: CENTER"));
+    QCOMPARE(readBytes(sheet), bytes);
+    QVERIFY(!label->isVisible());
+    QVERIFY(!form->windowTitle().contains(QStringLiteral("только чтение")));
 }
 
 int main(int argc, char *argv[])
