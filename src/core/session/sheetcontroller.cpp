@@ -79,12 +79,13 @@ QString SheetController::windowTitle() const
 void SheetController::setMemoLines(const QStringList &lines)
 {
     m_memoLines = lines;
-    m_memoTyped = true;
+    m_memoChanged = true;
 }
 
 void SheetController::typeMemoLines(const QStringList &lines)
 {
     m_memoLines = lines;
+    m_memoChanged = true;
     if (!m_memoTyped) {
         m_memoTyped = true;
         emit historyStateChanged(canUndo(), canRedo());
@@ -340,7 +341,7 @@ void SheetController::NewSheet()
     m_backupPath.clear();
     m_disk = FileStamp();
     m_lock.reset();
-    m_memoTyped = false;
+    m_memoChanged = false;
     watchFile();
     setReadOnly(QString());
     emit titleChanged(windowTitle());
@@ -478,7 +479,7 @@ void SheetController::checkOutsideChange()
         return;
     if (now.hash == m_offeredHash)
         return;
-    if (isReadOnly() && !hasUnsavedChanges() && !m_memoTyped) {
+    if (isReadOnly() && !hasUnsavedChanges() && !m_memoChanged) {
         loadSheet(m_currentFileName, m_readOnlyReason, keepLock());
         return;
     }
@@ -738,7 +739,7 @@ bool SheetController::loadSheet(const QString &fullPath, QString readOnlyReason,
         makeBackup(read.bytes, QStringLiteral("Файл открыт без резервной копии: окно просмотра "
                                               "не будет записывать его до сохранения."));
     watchFile();
-    m_memoTyped = false;
+    m_memoChanged = false;
 
     // The table is read from the decoded text itself; the sheet's lines are
     // written from the table by the rebuild below.
@@ -910,7 +911,7 @@ bool SheetController::SaveCSSproc()
     SaveLastFileNameCSS();
     m_sheetModified = false;
     m_savedLines = m_sheetLines;
-    m_memoTyped = false;
+    m_memoChanged = false;
     if (switched)
         emit statusMessage(QStringLiteral("Файл содержит символы вне кодировки Windows-1251 и "
                                           "сохранён в кодировке UTF-8"));

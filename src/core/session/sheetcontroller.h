@@ -255,7 +255,9 @@ private:
     // when the user chose to keep the editor's version over another's).
     FileStamp m_disk;
     QByteArray m_offeredHash; // another program's version already offered
-    bool m_memoTyped = false;
+    // The memo was written to (typed or regenerated) since the sheet was
+    // opened or saved.
+    bool m_memoChanged = false;
     std::unique_ptr<SheetLock> m_lock;
     QFileSystemWatcher m_watcher;
     QTimer m_outsideTimer;
