@@ -55,7 +55,12 @@ QString SheetController::windowTitle() const
 
 void SheetController::setMemoLines(const QStringList &lines)
 {
+    // The memo set back to what it showed, or the panel writing out what it
+    // took without a change: the style is still as read.
+    if (m_memoAsRead && (lines == m_memoLines || lines == m_panelLines))
+        return;
     m_memoLines = lines;
+    m_memoAsRead = false;
 }
 
 void SheetController::selectStyle(int index)
@@ -71,7 +76,12 @@ bool SheetController::isTextOnly(int index) const
     if (index < 0 || index >= m_table.Count())
         return false;
     const StyleEntry &s = m_table.styles.at(index);
-    return s.block || isBasePageStyle(s.name);
+    return s.block || s.statement || isBasePageStyle(s.name);
+}
+
+bool SheetController::isStatement(int index) const
+{
+    return index >= 0 && index < m_table.Count() && m_table.styles.at(index).statement;
 }
 
 void SheetController::emitList()
@@ -88,18 +98,31 @@ void SheetController::reportError(const QString &text)
 
 // --- the sheet ------------------------------------------------------------
 
+void SheetController::commitMemo()
+{
+    if (m_currentStyleIndex < 0 || m_currentStyleIndex >= m_table.Count() || m_memoAsRead)
+        return;
+    StyleEntry &s = m_table.styles[m_currentStyleIndex];
+    if (s.statement || (s.isAsRead() && m_memoLines == s.declarations))
+        return;
+    // Changed: from now on the style is written in the panel's form.
+    s.declarations = m_memoLines;
+    s.source = StyleSource();
+}
+
 void SheetController::ListTagClick()
 {
-    if (m_currentStyleIndex >= 0 && m_currentStyleIndex < m_table.Count())
-        m_table.styles[m_currentStyleIndex].declarations = m_memoLines;
+    commitMemo();
 
     if (m_table.Count() == 0) {
         // Nothing to show: the memo belongs to no style.
         m_selectedIndex = -1;
         m_currentStyleIndex = -1;
         m_memoLines.clear();
+        m_memoAsRead = false;
         m_panel->ClearPanel();
         emit panelTextOnly(true);
+        emit memoReadOnly(false);
         emit selectionChanged(-1);
         emit memoChanged(m_memoLines);
         ShowCurrentSheet();
@@ -108,11 +131,22 @@ void SheetController::ListTagClick()
     if (m_selectedIndex < 0 || m_selectedIndex >= m_table.Count())
         m_selectedIndex = 0;
 
-    m_memoLines = m_table.styles.at(m_selectedIndex).declarations;
+    const StyleEntry &style = m_table.styles.at(m_selectedIndex);
     m_currentStyleIndex = m_selectedIndex;
     const bool textOnly = isTextOnly(m_selectedIndex);
-    m_memoLines = m_panel->DeclarationsToPanel(m_memoLines, textOnly);
+    if (style.isAsRead()) {
+        // Looking changes nothing: the memo shows the declarations as they
+        // stand in the file, the panel what it could take from them.
+        m_memoLines = style.declarations;
+        m_panelLines = m_panel->DeclarationsToPanel(style.declarations, textOnly);
+        m_memoAsRead = true;
+    } else {
+        m_memoLines = m_panel->DeclarationsToPanel(style.declarations, textOnly);
+        m_panelLines.clear();
+        m_memoAsRead = false;
+    }
     emit panelTextOnly(textOnly);
+    emit memoReadOnly(style.statement);
     emit selectionChanged(m_selectedIndex);
     emit memoChanged(m_memoLines);
     ShowCurrentSheet();
@@ -224,12 +258,14 @@ void SheetController::NewSheet()
     m_selectedIndex = 0;
     m_currentStyleIndex = 0;
     m_memoLines.clear();
+    m_memoAsRead = false;
     emitList();
     emit memoChanged(m_memoLines);
     m_panel->ClearPanel();
     m_currentFileName.clear();
-    m_format = TextFormat();
+    m_format = TextFormat::forNewSheet();
     m_savedBytes.clear();
+    m_workingLines.clear();
     m_backupCurrent = false;
     emit titleChanged(windowTitle());
     m_sheetModified = false;
@@ -270,6 +306,7 @@ bool SheetController::putBackSavedState()
         removeFileIfExists(backup, nullptr);
     }
     m_backupCurrent = false;
+    m_workingLines = m_savedLines;
     return true;
 }
 
@@ -406,6 +443,7 @@ bool SheetController::LoadSheetFile(const QString &path)
     RebuildSheet();
     ensureFirstSnapshot();
     m_savedLines = m_sheetLines;
+    m_workingLines = m_sheetLines;
     return true;
 }
 
@@ -476,6 +514,7 @@ bool SheetController::SaveCSSproc()
     SaveLastFileNameCSS();
     m_sheetModified = false;
     m_savedLines = m_sheetLines;
+    m_workingLines = m_sheetLines;
     if (switched)
         emit statusMessage(QStringLiteral("Файл содержит символы вне кодировки Windows-1251 и "
                                           "сохранён в кодировке UTF-8"));
@@ -525,14 +564,17 @@ void SheetController::OpenLastFileCSS(const QStringList &arguments)
 
 bool SheetController::writeWorkingCopy()
 {
-    if (m_currentStyleIndex >= 0 && m_currentStyleIndex < m_table.Count())
-        m_table.styles[m_currentStyleIndex].declarations = m_memoLines;
+    commitMemo();
     RebuildSheet();
     if (m_currentFileName.isEmpty() || !QFileInfo::exists(m_currentFileName))
         return true;
     // Without a backup copy the file on disk is the only copy of the last
     // saved state: it is not overwritten before the user saves.
     if (!m_backupCurrent)
+        return true;
+    // The file holds this sheet already (nobody changed it, or the change
+    // was written before): nothing is written.
+    if (m_sheetLines == m_workingLines)
         return true;
     TextFormat format = m_format;
     const QByteArray bytes = encodeSheetLines(m_sheetLines, &format);
@@ -548,6 +590,7 @@ bool SheetController::writeWorkingCopy()
         return false;
     }
     m_workingCopyFailing = false;
+    m_workingLines = m_sheetLines;
     return true;
 }
 
@@ -580,8 +623,8 @@ bool SheetController::SaveHomePage(const QString &address)
         m_selectedIndex = found;
         emit selectionChanged(found);
         ListTagClick();
-        m_memoLines = {QStringLiteral("LINK_HTML=") + address};
-        emit memoChanged(m_memoLines);
+        setMemoLines({QStringLiteral("LINK_HTML=") + address});
+        emit memoChanged(memoLines());
     }
     RebuildSheet();
     m_sheetModified = true;

@@ -42,15 +42,24 @@ public:
     const EditHistory &history() const { return m_history; }
     QString windowTitle() const;
 
-    // The list's selected item (-1 for none) and the memo of the current style.
+    // The list's selected item (-1 for none).
     int selectedIndex() const { return m_selectedIndex; }
-    const QStringList &memoLines() const { return m_memoLines; }
-    // The user typed in the memo: remembered, applied by the next command.
+    // The memo of the current style, as the panel and the commands work on
+    // it. A style nobody has changed yet is shown in the memo as it stands in
+    // the file (memoChanged) while this gives it in the panel's form, which
+    // the first panel change starts from; nothing of it is written back until
+    // the style is changed.
+    const QStringList &memoLines() const { return m_memoAsRead ? m_panelLines : m_memoLines; }
+    // The user typed in the memo (or the panel rewrote it): remembered,
+    // applied by the next command. Lines equal to those the style was shown
+    // with change nothing.
     void setMemoLines(const QStringList &lines);
     // The user clicked an item of the list.
     void selectStyle(int index);
-    // A text-only style: a nested block or the base-page style.
+    // A text-only entry: a nested block, a statement or the base-page style.
     bool isTextOnly(int index) const;
+    // A statement (@charset, @import, ...): shown, never edited or renamed.
+    bool isStatement(int index) const;
 
     // Called before a commit moves the memo into the table (the ui moves the
     // keyboard focus away from the field being edited, so it applies first).
@@ -118,6 +127,8 @@ signals:
     void basePageRequested();
     void refreshRequested();
     void panelTextOnly(bool textOnly);
+    // The memo shows a statement, which cannot be edited.
+    void memoReadOnly(bool readOnly);
 
 private:
     void emitList();
@@ -127,7 +138,8 @@ private:
     void ensureFirstSnapshot();
     void loadSnapshot(const EditHistory::Entry &entry);
     QString dialogDir() const;
-    QStringList committedMemo() const;
+    // Moves what the memo holds into the current style, when it changed it.
+    void commitMemo();
 
     Prompts *m_prompts;
     SettingsStore *m_settings;
@@ -144,6 +156,10 @@ private:
     bool m_canProceed = true;
     int m_selectedIndex = -1;
     QStringList m_memoLines;
+    // The memo still shows the current style as read; m_panelLines is what
+    // the panel made of it.
+    bool m_memoAsRead = false;
+    QStringList m_panelLines;
 
     EditHistory m_history;
     TextFormat m_format;
@@ -151,6 +167,9 @@ private:
     // disk (what the backup copy holds).
     QStringList m_savedLines;
     QByteArray m_savedBytes;
+    // The lines the working copy on disk holds (a refresh writes only when
+    // the sheet differs from them).
+    QStringList m_workingLines;
     bool m_backupCurrent = false; // the backup file holds m_savedBytes
     bool m_workingCopyFailing = false;
 };

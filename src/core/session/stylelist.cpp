@@ -101,6 +101,9 @@ void StyleListCommands::NewStyle(const QString &selector)
 
 bool StyleListCommands::canRename(const QString &name) const
 {
+    // A statement is its text; it has no selector to rename.
+    if (m_sheet.isStatement(m_sheet.selectedIndex()))
+        return false;
     // An empty selector would be written as " {" and end the reading of the
     // sheet there.
     if (name.trimmed().isEmpty()) {
@@ -122,7 +125,7 @@ void StyleListCommands::RenameSelected(const QString &name)
     if (selected < 0 || selected >= m_sheet.StyleTable().Count())
         return;
     HMassiv table = m_sheet.StyleTable();
-    table.styles[selected].name = name;
+    renameEntry(table.styles[selected], name);
     m_sheet.replaceTable(table, selected, m_sheet.CurrentStyleIndex());
     m_sheet.setSheetModified(true);
     m_sheet.ApplyPanelChange(true);
@@ -188,7 +191,21 @@ void StyleListCommands::Down()
 void StyleListCommands::Sort()
 {
     const HMassiv &before = m_sheet.StyleTable();
-    const QList<int> order = sortedOrder(before.names());
+    // Statements keep their order in front (an @import after a rule is
+    // ignored by browsers); the styles follow, sorted.
+    QList<int> order;
+    QList<int> styles;
+    QStringList names;
+    for (int i = 0; i < before.Count(); ++i) {
+        if (before.styles.at(i).statement) {
+            order.append(i);
+        } else {
+            styles.append(i);
+            names.append(before.Names(i));
+        }
+    }
+    for (const int k : sortedOrder(names))
+        order.append(styles.at(k));
     HMassiv table = before;
     int selected = -1;
     int current = -1;

@@ -1,4 +1,5 @@
 #include "core/sheet/sheettext.h"
+#include "core/sheet/csstokens.h"
 
 #include <algorithm>
 
@@ -83,23 +84,6 @@ void BodyScan::scan(QStringView line)
 
 namespace {
 
-// Whether a quoted string is still open at the end of a selector (the
-// reader ends it at the line).
-bool quoteOpenAfter(QStringView text)
-{
-    QChar quote;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\\')
-            ++i;
-        else if (!quote.isNull() && c == quote)
-            quote = QChar();
-        else if (quote.isNull() && (c == u'"' || c == u'\''))
-            quote = c;
-    }
-    return !quote.isNull();
-}
-
 // Strips every leading "; " pair: the text form's repeated deletion of
 // CR LF ; blank amounts to this on each line after the first.
 QString stripSemicolonBlank(const QString &line)
@@ -110,57 +94,218 @@ QString stripSemicolonBlank(const QString &line)
     return i ? line.mid(i) : line;
 }
 
+bool isBlank(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 32; });
+}
+
+// Scans text as the reader does, past any brace it would stop at.
+void scanThrough(TokenScan &scan, QStringView text, bool blocksNest)
+{
+    qsizetype i = 0;
+    while ((i = scan.next(text, i, false)) < text.size()) {
+        if (blocksNest && text.at(i) == u'{')
+            scan.closers.append(u'}');
+        ++i;
+    }
+}
+
+// What closes everything a text left open, innermost first.
+QStringList closingMarks(const TokenScan &scan)
+{
+    QStringList out;
+    if (scan.inComment)
+        out.append(QStringLiteral("*/"));
+    if (scan.quote)
+        out.append(QString(QChar(scan.quote)));
+    if (scan.inUrl || scan.urlStart)
+        out.append(QStringLiteral(")"));
+    for (qsizetype k = scan.closers.size() - 1; k >= 0; --k)
+        out.append(QString(QChar(scan.closers.at(k))));
+    return out;
+}
+
+// A selector as written before its "{": comments, brackets and urls it
+// leaves open are closed, so that the "{" opens its body. Two pieces when a
+// string left open needs the rest of its line.
+QStringList selectorPieces(const QString &name)
+{
+    TokenScan scan;
+    scanThrough(scan, name, false);
+    if (scan.isClear())
+        return {name};
+    QString first = name;
+    if (scan.inComment) {
+        first += QStringLiteral(" */");
+        scan.inComment = false;
+    }
+    const bool stringOpen = scan.quote != 0;
+    scan.quote = 0;
+    const QString rest = closingMarks(scan).join(QString());
+    if (stringOpen)
+        return {first, rest};
+    return {first + rest};
+}
+
+class Writer
+{
+public:
+    QStringList out;
+
+    // Text that goes on the current line.
+    void glue(const QString &piece)
+    {
+        if (out.isEmpty())
+            out.append(piece);
+        else if (!piece.isEmpty())
+            out.last() += piece;
+    }
+    // Makes the current line an empty one.
+    void freshLine()
+    {
+        if (out.isEmpty() || !out.last().isEmpty())
+            out.append(QString());
+    }
+    // The text before an entry, or after the last one.
+    void between(const QStringList &pieces, bool follows)
+    {
+        if (pieces.isEmpty()) {
+            freshLine();
+            return;
+        }
+        qsizetype k = 0;
+        if (follows) {
+            glue(pieces.at(k++));
+        } else {
+            // Away from the entry it followed: its first piece (the end of
+            // that entry's line) starts a line of its own, or is dropped
+            // when blank.
+            freshLine();
+            if (isBlank(pieces.first()))
+                ++k;
+            if (k < pieces.size())
+                glue(pieces.at(k++));
+        }
+        for (; k < pieces.size(); ++k)
+            out.append(pieces.at(k));
+    }
+    // A line of the entry's own.
+    bool add(const QString &line)
+    {
+        if (isMarkerLine(line))
+            return false;
+        out.append(out.isEmpty() ? line : stripSemicolonBlank(line));
+        return true;
+    }
+    int line() const { return int(out.size()) - 1; }
+    int col() const { return int(out.last().size()); }
+
+    StyleSpan asRead(const StyleSource &source)
+    {
+        StyleSpan span;
+        const int startLine = line();
+        const int startCol = col();
+        glue(source.lines.first());
+        for (qsizetype k = 1; k < source.lines.size(); ++k)
+            out.append(source.lines.at(k));
+        span.openLine = startLine + source.openLine;
+        span.openCol = source.openLine == 0 ? startCol + source.openCol : source.openCol;
+        span.closeLine = line();
+        span.closeCol = col() - (source.cutOff ? 0 : 1);
+        return span;
+    }
+
+    StyleSpan laidOut(const StyleEntry &s)
+    {
+        StyleSpan span;
+        // The selector starts its line unless something stood before it
+        // there.
+        const bool lineStart = out.last().isEmpty();
+        const bool firstLine = out.size() == 1;
+        auto selectorText = [&](const QString &text) {
+            return lineStart && !firstLine ? stripSemicolonBlank(text) : text;
+        };
+        if (s.statement) {
+            span.openLine = line();
+            span.openCol = col();
+            glue(selectorText(s.name));
+            span.closeLine = line();
+            span.closeCol = std::max(0, col() - 1);
+            return span;
+        }
+        const QStringList selector = selectorPieces(s.name);
+        if (selector.size() == 1) {
+            glue(selectorText(selector.first() + QStringLiteral(" {")));
+        } else {
+            glue(selectorText(selector.first()));
+            out.append(selector.last() + u'{');
+        }
+        span.openLine = line();
+        span.openCol = col() - 1;
+        TokenScan open;
+        for (const QString &l : s.declarations) {
+            if (add(l)) {
+                scanThrough(open, out.last(), true);
+                open.endLine();
+            }
+        }
+        for (const QString &mark : closingMarks(open))
+            out.append(mark);
+        span.closeLine = int(out.size());
+        span.closeCol = 0;
+        out.append(QStringLiteral("}"));
+        return span;
+    }
+};
+
 } // namespace
+
+void renameEntry(StyleEntry &entry, const QString &name)
+{
+    StyleSource &source = entry.source;
+    const QStringList selector = selectorPieces(name);
+    if (entry.isAsRead() && !entry.statement && selector.size() == 1) {
+        // The text before the "{" gives way to the new selector.
+        QStringList lines = source.lines.mid(source.openLine);
+        lines.first() = selector.first() + u' ' + lines.first().mid(source.openCol);
+        source.lines = lines;
+        source.openLine = 0;
+        source.openCol = int(selector.first().size()) + 1;
+    } else {
+        source = StyleSource();
+    }
+    entry.name = name;
+}
 
 QStringList RebuildSheetLines(const HMassiv &table, QList<StyleSpan> *spans)
 {
-    QStringList out;
+    Writer w;
     qsizetype total = table.trailing.size();
     for (const StyleEntry &s : table.styles)
-        total += s.leading.size() + s.declarations.size() + 2;
-    out.reserve(total);
+        total +=
+            s.leading.size() + (s.isAsRead() ? s.source.lines.size() : s.declarations.size() + 2);
+    w.out.reserve(total);
     if (spans) {
         spans->clear();
         spans->reserve(table.styles.size());
     }
 
-    auto add = [&out](const QString &line) {
-        if (isMarkerLine(line))
-            return false;
-        out.append(out.isEmpty() ? line : stripSemicolonBlank(line));
-        return true;
-    };
-
+    // The entry written last, as read (-1 before the first; -2 after one made
+    // in the editor, which nothing read follows).
+    int lastOrder = -1;
     for (const StyleEntry &s : table.styles) {
-        for (const QString &l : s.leading)
-            add(l);
-        StyleSpan span;
-        // A quote the selector leaves open would hide the brace after it.
-        if (quoteOpenAfter(s.name)) {
-            add(s.name);
-            out.append(QStringLiteral("{"));
-        } else {
-            add(s.name + QStringLiteral(" {"));
-        }
-        span.openLine = int(out.size()) - 1;
-        span.openCol = int(out.last().size()) - 1;
-        BodyScan open;
-        for (const QString &l : s.declarations)
-            if (add(l))
-                open.scan(out.last());
-        if (open.inComment)
-            out.append(QStringLiteral("*/"));
-        for (int k = 0; k < open.depth; ++k)
-            out.append(QStringLiteral("}"));
-        span.closeLine = int(out.size());
-        span.closeCol = 0;
-        out.append(QStringLiteral("}"));
+        w.between(s.leading, s.readOrder >= 0 && s.readOrder == lastOrder + 1);
+        const StyleSpan span = s.isAsRead() ? w.asRead(s.source) : w.laidOut(s);
         if (spans)
             spans->append(span);
+        lastOrder = s.readOrder >= 0 ? s.readOrder : -2;
     }
-    for (const QString &l : table.trailing)
-        add(l);
-    return out;
+    if (!table.trailing.isEmpty()) {
+        const bool follows = table.trailingAfter == lastOrder;
+        if (follows || !std::all_of(table.trailing.begin(), table.trailing.end(), isBlank))
+            w.between(table.trailing, follows);
+    }
+    return std::move(w.out);
 }
 
 QString joinCrLf(const QStringList &lines)

@@ -40,6 +40,7 @@ TextEditingController::TextEditingController(SheetController &sheet, const Parts
     : QObject(parent), m_sheet(sheet), m(parts), m_sheetView(parts.HCSSMemo)
 {
     connect(&sheet, &SheetController::memoChanged, this, &TextEditingController::showMemo);
+    connect(&sheet, &SheetController::memoReadOnly, m.CSSMemo, &QPlainTextEdit::setReadOnly);
     connect(&sheet, &SheetController::sheetShown, this, &TextEditingController::ShowCurrentSheet);
     // A rebuild shows the sheet before it rebuilds it; the view takes the
     // new text at once.

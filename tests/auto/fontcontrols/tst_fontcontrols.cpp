@@ -351,7 +351,7 @@ void tst_FontControls::typedSizeIsAppliedWhole()
     QCOMPARE(QApplication::focusWidget(), edit->parentWidget());
     QCOMPARE(edit->text(), "x-large");
     QVERIFY(h->memo().contains("; Font-size: x-large;"));
-    QVERIFY(h->sheet().contains("Font-size: 12px;"));
+    QVERIFY(h->sheet().contains("font-size: 12px"));
     QVERIFY(h->controller.SheetModified());
 
     QTest::mouseClick(h->find("Text_Align_Left"), Qt::LeftButton);

@@ -245,8 +245,10 @@ void tst_SheetDocument::saveUnnamedSheet()
     QVERIFY(m_doc->SaveAction());
     QCOMPARE(m_prompts.asked.first().kind, QStringLiteral("save"));
     QCOMPARE(m_prompts.asked.first().caption, QStringLiteral("Сохранить как..."));
+    // A new sheet is UTF-8 with a byte-order mark.
     const QByteArray bytes = readBytes(path("new.css"));
-    QCOMPARE(bytes, QByteArray("Body {\r\ncolor: red;\r\n}\r\n"));
+    QCOMPARE(bytes, QByteArray("\xEF\xBB\xBF"
+                               "Body {\r\ncolor: red;\r\n}\r\n"));
     QCOMPARE(readBytes(BackupCopy(path("new.css"))), bytes);
     QCOMPARE(m_doc->windowTitle(),
              QStringLiteral("Quillmere 1.8 - ") + QDir::toNativeSeparators(path("new.css")));
