@@ -143,16 +143,35 @@ private:
         return j + 1;
     }
 
+    // A piece of a line as a string; the pieces most sheets repeat at every
+    // rule are shared, not made anew.
+    static QString pieceString(QStringView piece)
+    {
+        static const QString closing = QStringLiteral("}");
+        if (piece.size() == 1 && piece.front() == u'}')
+            return closing;
+        return piece.toString();
+    }
+
     // The text from one place to another, split at the line breaks.
     QStringList pieces(Pos from, Pos to) const
     {
+        // What usually stands between two rules: the rest of a line, or that
+        // and one empty line.
+        static const QStringList none{QString()};
+        static const QStringList oneBreak{QString(), QString()};
+        static const QStringList twoBreaks{QString(), QString(), QString()};
+        const qsizetype n = to.line - from.line + 1;
+        if (n <= 3 && (from.line == to.line || from.col == m_lines.at(from.line).size()) &&
+            to.col == 0 && (n < 3 || m_lines.at(from.line + 1).isEmpty()))
+            return n == 2 ? oneBreak : n == 3 ? twoBreaks : none;
         QStringList out;
-        out.reserve(to.line - from.line + 1);
+        out.reserve(n);
         for (qsizetype l = from.line; l <= to.line; ++l) {
             const QStringView t = m_lines.at(l);
             const qsizetype b = l == from.line ? from.col : 0;
             const qsizetype e = l == to.line ? to.col : t.size();
-            out.append(t.mid(b, e - b).toString());
+            out.append(pieceString(t.mid(b, e - b)));
         }
         return out;
     }
@@ -244,7 +263,7 @@ private:
     {
         if (segment.isEmpty())
             return;
-        m_decl.back() = trimBodyPiece(segment);
+        m_decl.back() = {trimBodyPiece(segment), m_line};
         if (lineGoesOn)
             m_decl.emplace_back();
     }
@@ -260,16 +279,24 @@ private:
             span.closeLine = int(m_line);
             span.closeCol = at >= 0 ? int(at) : int(m_lines.at(m_line).size());
         }
+        style.source.lines = pieces(m_start, end);
         if (style.block) {
             style.declarations = blockLines(at);
         } else {
             if (at >= 0)
                 takeSegment(m_lines.at(m_line).mid(m_segmentStart, at - m_segmentStart), false);
             style.declarations.reserve(qsizetype(m_decl.size()));
-            for (const QStringView piece : m_decl)
-                style.declarations.emplaceBack(piece.data(), piece.size());
+            // A declaration line that is a whole line of the text shares its
+            // string with the text as read.
+            for (const auto &[piece, line] : m_decl) {
+                const QString *whole =
+                    piece.isEmpty() ? nullptr : &style.source.lines.at(line - m_start.line);
+                if (whole && piece.size() == whole->size() && piece == QStringView(*whole))
+                    style.declarations.append(*whole);
+                else
+                    style.declarations.emplaceBack(piece.data(), piece.size());
+            }
         }
-        style.source.lines = pieces(m_start, end);
         style.source.cutOff = at < 0;
         m_decl.clear();
         m_mode = Mode::Prelude;
@@ -339,8 +366,14 @@ private:
     qsizetype m_bodyLine = 0;
     qsizetype m_bodyCol = 0;
     qsizetype m_segmentStart = 0;
-    // The declaration lines of the open style, as views into the lines read.
-    std::vector<QStringView> m_decl;
+    // The declaration lines of the open style, as views into the lines read,
+    // with the line each stands in.
+    struct Piece
+    {
+        QStringView text;
+        qsizetype line = 0;
+    };
+    std::vector<Piece> m_decl;
 };
 
 } // namespace

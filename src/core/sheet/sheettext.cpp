@@ -125,15 +125,20 @@ QStringList closingMarks(const TokenScan &scan)
     return out;
 }
 
-// A selector as written before its "{": comments, brackets and urls it
-// leaves open are closed, so that the "{" opens its body. Two pieces when a
-// string left open needs the rest of its line.
+// A selector as written before its "{" when it leaves something open:
+// comments, brackets and urls are closed, so that the "{" opens its body; two
+// pieces when a string left open needs the rest of its line. Empty when the
+// selector can stand as it is.
 QStringList selectorPieces(const QString &name)
 {
+    // Most selectors hold nothing that could stay open.
+    const auto *d = reinterpret_cast<const char16_t *>(name.utf16());
+    if (findFirstOf<u'/', u'"', u'\'', u'\\', u'(', u'['>(d, 0, name.size()) == name.size())
+        return {};
     TokenScan scan;
     scanThrough(scan, name, false);
     if (scan.isClear())
-        return {name};
+        return {};
     QString first = name;
     if (scan.inComment) {
         first += QStringLiteral(" */");
@@ -234,7 +239,9 @@ public:
             return span;
         }
         const QStringList selector = selectorPieces(s.name);
-        if (selector.size() == 1) {
+        if (selector.isEmpty()) {
+            glue(selectorText(s.name + QStringLiteral(" {")));
+        } else if (selector.size() == 1) {
             glue(selectorText(selector.first() + QStringLiteral(" {")));
         } else {
             glue(selectorText(selector.first()));
@@ -263,7 +270,9 @@ public:
 void renameEntry(StyleEntry &entry, const QString &name)
 {
     StyleSource &source = entry.source;
-    const QStringList selector = selectorPieces(name);
+    QStringList selector = selectorPieces(name);
+    if (selector.isEmpty())
+        selector = {name};
     if (entry.isAsRead() && !entry.statement && selector.size() == 1) {
         // The text before the "{" gives way to the new selector.
         QStringList lines = source.lines.mid(source.openLine);
