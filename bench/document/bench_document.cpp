@@ -62,6 +62,14 @@ HMassiv manyStyles(int n)
     return t;
 }
 
+// What the memo going into its slot does to a style.
+void setFirstDeclaration(StyleEntry &style, const QString &line)
+{
+    QStringList lines = style.declarations();
+    lines[0] = line;
+    style.setDeclarations(lines);
+}
+
 // Opening is timed up to the finished table. Freeing the table is what
 // replacing this sheet by another one costs later; it is timed on its own
 // (BM_FreeTable1MB) and kept out of the open figures.
@@ -159,7 +167,7 @@ void BM_EditCycle10000Styles(benchmark::State &state)
     h.PushHistory(RebuildSheetLines(t), 0);
     int k = 0;
     for (auto _ : state) {
-        t.styles[5000].declarations[0] = QStringLiteral("color: #%1;").arg(++k);
+        setFirstDeclaration(t.styles[5000], QStringLiteral("color: #%1;").arg(++k));
         const QStringList lines = RebuildSheetLines(t);
         if (h.SheetChanged(lines))
             h.PushHistory(lines, 5000);
@@ -178,8 +186,7 @@ void BM_EditCycle10000StylesRead(benchmark::State &state)
     h.PushHistory(RebuildSheetLines(t), 0);
     int k = 0;
     for (auto _ : state) {
-        t.styles[5000].declarations[0] = QStringLiteral("color: #%1;").arg(++k);
-        t.styles[5000].source = {};
+        setFirstDeclaration(t.styles[5000], QStringLiteral("color: #%1;").arg(++k));
         const QStringList lines = RebuildSheetLines(t);
         if (h.SheetChanged(lines))
             h.PushHistory(lines, 5000);
@@ -211,7 +218,7 @@ void historyMemory()
     EditHistory h;
     h.PushHistory(RebuildSheetLines(t), 0);
     for (int i = 0; i < 1000; ++i) {
-        t.styles[rng.bounded(t.Count())].declarations[0] = QStringLiteral("color: #%1;").arg(i);
+        setFirstDeclaration(t.styles[rng.bounded(t.Count())], QStringLiteral("color: #%1;").arg(i));
         h.PushHistory(RebuildSheetLines(t), 0);
     }
     const long after = residentKiB();

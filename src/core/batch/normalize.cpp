@@ -17,8 +17,7 @@ NormalizedSheet normalizeSheet(const QByteArray &input, PanelPort &panel)
     for (StyleEntry &style : out.table.styles) {
         const bool textOnly =
             style.block || style.statement || upperLatin(style.name) == QStringLiteral("LINK_HTML");
-        style.declarations = panel.DeclarationsToPanel(style.declarations, textOnly);
-        style.source = StyleSource();
+        style.setDeclarations(panel.DeclarationsToPanel(style.declarations(), textOnly));
     }
     out.format = text.format;
     out.bytes = encodeSheetLines(RebuildSheetLines(out.table), &out.format, &out.switchedToUtf8);

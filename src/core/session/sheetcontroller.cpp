@@ -103,11 +103,10 @@ void SheetController::commitMemo()
     if (m_currentStyleIndex < 0 || m_currentStyleIndex >= m_table.Count() || m_memoAsRead)
         return;
     StyleEntry &s = m_table.styles[m_currentStyleIndex];
-    if (s.statement || (s.isAsRead() && m_memoLines == s.declarations))
+    if (s.statement || (s.isAsRead() && m_memoLines == s.declarations()))
         return;
     // Changed: from now on the style is written in the panel's form.
-    s.declarations = m_memoLines;
-    s.source = StyleSource();
+    s.setDeclarations(m_memoLines);
 }
 
 void SheetController::ListTagClick()
@@ -137,11 +136,11 @@ void SheetController::ListTagClick()
     if (style.isAsRead()) {
         // Looking changes nothing: the memo shows the declarations as they
         // stand in the file, the panel what it could take from them.
-        m_memoLines = style.declarations;
-        m_panelLines = m_panel->DeclarationsToPanel(style.declarations, textOnly);
+        m_memoLines = style.declarations();
+        m_panelLines = m_panel->DeclarationsToPanel(m_memoLines, textOnly);
         m_memoAsRead = true;
     } else {
-        m_memoLines = m_panel->DeclarationsToPanel(style.declarations, textOnly);
+        m_memoLines = m_panel->DeclarationsToPanel(style.declarations(), textOnly);
         m_panelLines.clear();
         m_memoAsRead = false;
     }
@@ -613,7 +612,7 @@ bool SheetController::SaveHomePage(const QString &address)
         // address with braces or quotes in it from spilling into the sheet.
         StyleEntry style;
         style.name = QStringLiteral("LINK_HTML");
-        style.declarations = {QStringLiteral("LINK_HTML=") + address + u';'};
+        style.setDeclarations({QStringLiteral("LINK_HTML=") + address + u';'});
         m_table.styles.prepend(style);
         m_selectedIndex = 0;
         m_currentStyleIndex = -1;

@@ -125,7 +125,7 @@ void StyleListCommands::RenameSelected(const QString &name)
     if (selected < 0 || selected >= m_sheet.StyleTable().Count())
         return;
     HMassiv table = m_sheet.StyleTable();
-    renameEntry(table.styles[selected], name);
+    table.styles[selected].name = name;
     m_sheet.replaceTable(table, selected, m_sheet.CurrentStyleIndex());
     m_sheet.setSheetModified(true);
     m_sheet.ApplyPanelChange(true);

@@ -1,6 +1,5 @@
 #include "core/sheet/sheetreader.h"
 #include "core/sheet/csstokens.h"
-#include <vector>
 
 namespace qm::core {
 
@@ -10,16 +9,6 @@ bool isTrimmable(QChar c)
 {
     const char16_t u = c.unicode();
     return u <= 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F) || u == 0xA0 || u == 0xFEFF;
-}
-
-// A body line with its leading characters of codes 0 to 32 removed; a line of
-// such characters only keeps its last one.
-QStringView trimBodyPiece(QStringView piece)
-{
-    qsizetype i = 0;
-    while (i + 1 < piece.size() && piece.at(i).unicode() < 33)
-        ++i;
-    return piece.mid(i);
 }
 
 // Characters that already separate the parts of a selector, so a line break
@@ -93,7 +82,7 @@ public:
             qsizetype i = 0;
             while (i < text.size())
                 i = m_mode == Mode::Prelude ? prelude(text, i) : body(text, i);
-            endOfLine(text);
+            endOfLine();
         }
         finish();
         return std::move(m_table);
@@ -216,8 +205,10 @@ private:
         const Pos end{m_line, at + 1};
         entry.statement = true;
         entry.name = nameUpTo(end);
-        entry.source.lines = pieces(m_start, end);
-        entry.declarations = entry.source.lines;
+        StyleSource source;
+        source.lines = pieces(m_start, end);
+        source.name = entry.name;
+        entry.setSource(std::move(source));
         if (m_spans)
             m_spans->append({int(m_start.line), int(m_start.col), int(m_line), int(at)});
         m_end = end;
@@ -229,17 +220,11 @@ private:
     {
         StyleEntry &entry = newEntry();
         entry.name = nameUpTo({m_line, at});
-        entry.source.openLine = int(m_line - m_start.line);
-        entry.source.openCol = int(m_line == m_start.line ? at - m_start.col : at);
+        m_openLine = int(m_line - m_start.line);
+        m_openCol = int(m_line == m_start.line ? at - m_start.col : at);
         if (m_spans)
             m_spans->append({int(m_line), int(at), 0, 0});
-
         m_mode = Mode::Body;
-        m_bodyLine = m_line;
-        m_bodyCol = at + 1;
-        m_segmentStart = at + 1;
-        m_decl.clear();
-        m_decl.emplace_back();
     }
 
     qsizetype body(QStringView text, qsizetype i)
@@ -259,15 +244,6 @@ private:
         }
     }
 
-    void takeSegment(QStringView segment, bool lineGoesOn)
-    {
-        if (segment.isEmpty())
-            return;
-        m_decl.back() = {trimBodyPiece(segment), m_line};
-        if (lineGoesOn)
-            m_decl.emplace_back();
-    }
-
     // at: index of the closing brace in the current line, or -1 at the end
     // of the text for a body that was never closed.
     void closeStyle(qsizetype at)
@@ -279,26 +255,14 @@ private:
             span.closeLine = int(m_line);
             span.closeCol = at >= 0 ? int(at) : int(m_lines.at(m_line).size());
         }
-        style.source.lines = pieces(m_start, end);
-        if (style.block) {
-            style.declarations = blockLines(at);
-        } else {
-            if (at >= 0)
-                takeSegment(m_lines.at(m_line).mid(m_segmentStart, at - m_segmentStart), false);
-            style.declarations.reserve(qsizetype(m_decl.size()));
-            // A declaration line that is a whole line of the text shares its
-            // string with the text as read.
-            for (const auto &[piece, line] : m_decl) {
-                const QString *whole =
-                    piece.isEmpty() ? nullptr : &style.source.lines.at(line - m_start.line);
-                if (whole && piece.size() == whole->size() && piece == QStringView(*whole))
-                    style.declarations.append(*whole);
-                else
-                    style.declarations.emplaceBack(piece.data(), piece.size());
-            }
-        }
-        style.source.cutOff = at < 0;
-        m_decl.clear();
+        StyleSource source;
+        source.lines = pieces(m_start, end);
+        source.openLine = m_openLine;
+        source.openCol = m_openCol;
+        source.cutOff = at < 0;
+        source.name = style.name;
+        // The declarations are read from it when first asked for.
+        style.setSource(std::move(source));
         m_mode = Mode::Prelude;
         m_scan = TokenScan();
         m_started = false;
@@ -306,36 +270,7 @@ private:
         m_end = end;
     }
 
-    // The inner text of a block style, verbatim, less a blank first line (the
-    // rest of the opening brace's line) and a blank last line (what stands
-    // before the closing brace on its line).
-    QStringList blockLines(qsizetype at) const
-    {
-        QStringList out;
-        const qsizetype endLine = at >= 0 ? m_line : m_lines.size() - 1;
-        for (qsizetype l = m_bodyLine; l <= endLine && l < m_lines.size(); ++l) {
-            const QStringView t = m_lines.at(l);
-            qsizetype from = l == m_bodyLine ? m_bodyCol : 0;
-            qsizetype to = (l == endLine && at >= 0) ? at : t.size();
-            out.append(t.mid(from, to - from).toString());
-        }
-        auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
-        if (!out.isEmpty() && blank(out.first()))
-            out.removeFirst();
-        if (!out.isEmpty() && blank(out.last()))
-            out.removeLast();
-        return out;
-    }
-
-    void endOfLine(QStringView text)
-    {
-        if (m_mode == Mode::Body) {
-            if (!m_table.styles.last().block)
-                takeSegment(text.mid(m_segmentStart), true);
-            m_segmentStart = 0;
-        }
-        m_scan.endLine();
-    }
+    void endOfLine() { m_scan.endLine(); }
 
     void finish()
     {
@@ -363,17 +298,9 @@ private:
     bool m_started = false;
     bool m_atRule = false;
 
-    qsizetype m_bodyLine = 0;
-    qsizetype m_bodyCol = 0;
-    qsizetype m_segmentStart = 0;
-    // The declaration lines of the open style, as views into the lines read,
-    // with the line each stands in.
-    struct Piece
-    {
-        QStringView text;
-        qsizetype line = 0;
-    };
-    std::vector<Piece> m_decl;
+    // Where the "{" of the open style stands in its text.
+    int m_openLine = 0;
+    int m_openCol = 0;
 };
 
 } // namespace

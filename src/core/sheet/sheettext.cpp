@@ -34,6 +34,98 @@ bool isMarkerLine(const QString &line)
     return true;
 }
 
+namespace {
+
+// A body line with its leading characters of codes 0 to 32 removed; a line of
+// such characters only keeps its last one.
+QStringView trimBodyPiece(QStringView piece)
+{
+    qsizetype i = 0;
+    while (i + 1 < piece.size() && piece.at(i).unicode() < 33)
+        ++i;
+    return piece.mid(i);
+}
+
+// The declaration lines of an entry's text as read. A style's body gives one
+// line per body line with characters, leading blanks stripped, and ends with
+// an empty line when nothing stands before the "}" on its line; a block gives
+// its inner text verbatim, less a blank first and last line; a statement its
+// lines.
+QStringList declarationsOf(const StyleSource &source, bool block, bool statement)
+{
+    if (statement)
+        return source.lines;
+    const qsizetype last = source.lines.size() - 1;
+    // The body part of a line: after the "{", before the closing "}".
+    auto body = [&](qsizetype l) {
+        const QStringView t = source.lines.at(l);
+        const qsizetype b = l == source.openLine ? source.openCol + 1 : 0;
+        const qsizetype e = l == last && !source.cutOff ? t.size() - 1 : t.size();
+        return t.mid(b, std::max<qsizetype>(0, e - b));
+    };
+    QStringList out;
+    out.reserve(last - source.openLine + 2);
+    if (block) {
+        for (qsizetype l = source.openLine; l <= last; ++l)
+            out.append(body(l).toString());
+        auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
+        if (!out.isEmpty() && blank(out.first()))
+            out.removeFirst();
+        if (!out.isEmpty() && blank(out.last()))
+            out.removeLast();
+        return out;
+    }
+    out.append(QString());
+    for (qsizetype l = source.openLine; l <= last; ++l) {
+        const QStringView piece = body(l);
+        if (piece.isEmpty())
+            continue;
+        out.last() = trimBodyPiece(piece).toString();
+        // A line the closing brace ends adds no empty line after it.
+        if (l < last || source.cutOff)
+            out.append(QString());
+    }
+    return out;
+}
+
+} // namespace
+
+StyleEntry::StyleEntry(QString name, QStringList declarations, QStringList leading, bool block)
+    : name(std::move(name)), leading(std::move(leading)), block(block),
+      m_declarations(std::move(declarations))
+{
+}
+
+const QStringList &StyleEntry::declarations() const
+{
+    if (m_declarationsPending) {
+        m_declarations = declarationsOf(m_source, block, statement);
+        m_declarationsPending = false;
+    }
+    return m_declarations;
+}
+
+void StyleEntry::setDeclarations(const QStringList &lines)
+{
+    m_declarations = lines;
+    m_declarationsPending = false;
+    m_source = StyleSource();
+}
+
+void StyleEntry::setSource(StyleSource source)
+{
+    m_source = std::move(source);
+    m_declarations.clear();
+    m_declarationsPending = !m_source.lines.isEmpty();
+}
+
+bool StyleEntry::operator==(const StyleEntry &other) const
+{
+    return name == other.name && leading == other.leading && block == other.block &&
+           statement == other.statement && readOrder == other.readOrder &&
+           m_source == other.m_source && declarations() == other.declarations();
+}
+
 QStringList HMassiv::names() const
 {
     QStringList out;
@@ -220,6 +312,18 @@ public:
         return span;
     }
 
+    // An entry as read under another selector: the new one stands before
+    // the "{" as read, the body stays as it was read.
+    StyleSpan renamed(const StyleSource &source, const QString &selector)
+    {
+        StyleSource text = source;
+        text.lines = source.lines.mid(source.openLine);
+        text.lines.first() = selector + u' ' + text.lines.first().mid(source.openCol);
+        text.openLine = 0;
+        text.openCol = int(selector.size()) + 1;
+        return asRead(text);
+    }
+
     StyleSpan laidOut(const StyleEntry &s)
     {
         StyleSpan span;
@@ -250,7 +354,7 @@ public:
         span.openLine = line();
         span.openCol = col() - 1;
         TokenScan open;
-        for (const QString &l : s.declarations) {
+        for (const QString &l : s.declarations()) {
             if (add(l)) {
                 scanThrough(open, out.last(), true);
                 open.endLine();
@@ -267,32 +371,13 @@ public:
 
 } // namespace
 
-void renameEntry(StyleEntry &entry, const QString &name)
-{
-    StyleSource &source = entry.source;
-    QStringList selector = selectorPieces(name);
-    if (selector.isEmpty())
-        selector = {name};
-    if (entry.isAsRead() && !entry.statement && selector.size() == 1) {
-        // The text before the "{" gives way to the new selector.
-        QStringList lines = source.lines.mid(source.openLine);
-        lines.first() = selector.first() + u' ' + lines.first().mid(source.openCol);
-        source.lines = lines;
-        source.openLine = 0;
-        source.openCol = int(selector.first().size()) + 1;
-    } else {
-        source = StyleSource();
-    }
-    entry.name = name;
-}
-
 QStringList RebuildSheetLines(const HMassiv &table, QList<StyleSpan> *spans)
 {
     Writer w;
     qsizetype total = table.trailing.size();
     for (const StyleEntry &s : table.styles)
-        total +=
-            s.leading.size() + (s.isAsRead() ? s.source.lines.size() : s.declarations.size() + 2);
+        total += s.leading.size() +
+                 (s.isAsRead() ? s.source().lines.size() : s.declarations().size() + 2);
     w.out.reserve(total);
     if (spans) {
         spans->clear();
@@ -304,7 +389,16 @@ QStringList RebuildSheetLines(const HMassiv &table, QList<StyleSpan> *spans)
     int lastOrder = -1;
     for (const StyleEntry &s : table.styles) {
         w.between(s.leading, s.readOrder >= 0 && s.readOrder == lastOrder + 1);
-        const StyleSpan span = s.isAsRead() ? w.asRead(s.source) : w.laidOut(s);
+        StyleSpan span;
+        if (!s.isAsRead()) {
+            span = w.laidOut(s);
+        } else if (s.name == s.source().name || s.statement) {
+            span = w.asRead(s.source());
+        } else if (const QStringList selector = selectorPieces(s.name); selector.size() < 2) {
+            span = w.renamed(s.source(), selector.isEmpty() ? s.name : selector.first());
+        } else {
+            span = w.laidOut(s);
+        }
         if (spans)
             spans->append(span);
         lastOrder = s.readOrder >= 0 ? s.readOrder : -2;

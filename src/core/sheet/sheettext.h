@@ -28,15 +28,21 @@ struct StyleSource
     int openCol = 0;
     // The text ended before the entry was closed.
     bool cutOff = false;
+    // The selector as read; another name replaces the text before the "{".
+    QString name = {};
 
     bool operator==(const StyleSource &) const = default;
 };
 
 // One entry of the sheet: a style, a nested block, or a statement.
-struct StyleEntry
+class StyleEntry
 {
-    QString name;             // the selector, as shown in the style list
-    QStringList declarations; // the declaration lines
+public:
+    StyleEntry() = default;
+    StyleEntry(QString name, QStringList declarations, QStringList leading = {},
+               bool block = false);
+
+    QString name; // the selector, as shown in the style list
     // What stood between the entry before and this one's selector (blank
     // lines, comments), exactly, split at the line breaks: the first piece
     // goes on the line the entry before ended on, the last one is what stands
@@ -50,17 +56,43 @@ struct StyleEntry
     // @layer a, b;): its name is its text and its declaration lines are its
     // lines as written; it is shown, never edited.
     bool statement = false;
-    // The entry as read; emptied by its first change, after which it is laid
-    // out from the fields above.
-    StyleSource source = {};
     // Its place in the text it was read from (-1: made in the editor). The
     // first piece of leading goes on the line before only while the entry
     // still follows the one it followed there.
     int readOrder = -1;
 
-    bool isAsRead() const { return !source.lines.isEmpty(); }
-    bool operator==(const StyleEntry &) const = default;
+    // The declaration lines. Those of an entry as read are read from its
+    // text when first asked for: opening a sheet keeps one copy of its text.
+    const QStringList &declarations() const;
+    // A change: from now on the entry is laid out from these lines.
+    void setDeclarations(const QStringList &lines);
+    // Laid out from now on, with the declarations it has.
+    void markChanged() { setDeclarations(declarations()); }
+
+    // The entry's text as read; empty once it was changed (or for an entry
+    // made in the editor).
+    const StyleSource &source() const { return m_source; }
+    bool isAsRead() const { return !m_source.lines.isEmpty(); }
+    // For the reader: the text the entry was read from, which its
+    // declarations come from.
+    void setSource(StyleSource source);
+
+    bool operator==(const StyleEntry &other) const;
+
+private:
+    StyleSource m_source;
+    mutable QStringList m_declarations;
+    mutable bool m_declarationsPending = false;
 };
+
+} // namespace qm::core
+
+// Entries move as their bytes when the table grows (a large sheet has
+// thousands of them).
+Q_DECLARE_TYPEINFO(qm::core::StyleSource, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(qm::core::StyleEntry, Q_RELOCATABLE_TYPE);
+
+namespace qm::core {
 
 // The style table: the entries in sheet order, and whatever text followed the
 // last one (kept so that nothing of a file is lost).
@@ -74,15 +106,11 @@ struct HMassiv
 
     int Count() const { return int(styles.size()); }
     QString Names(int i) const { return styles.at(i).name; }
-    const QStringList &Declarations(int i) const { return styles.at(i).declarations; }
+    const QStringList &Declarations(int i) const { return styles.at(i).declarations(); }
     QStringList names() const;
 
     bool operator==(const HMassiv &) const = default;
 };
-
-// Gives an entry a new selector. An entry still as read keeps its body as
-// read; only the text before its "{" is replaced.
-void renameEntry(StyleEntry &entry, const QString &name);
 
 // Where one style's braces stand in the sheet lines (0-based line and
 // column). A body left open at the end of the text closes after the last

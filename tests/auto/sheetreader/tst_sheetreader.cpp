@@ -93,7 +93,7 @@ static Styles stylesOf(const HMassiv &t)
 {
     Styles out;
     for (const StyleEntry &s : t.styles)
-        out.append({s.name, s.declarations});
+        out.append({s.name, s.declarations()});
     return out;
 }
 
@@ -200,14 +200,16 @@ void tst_SheetReader::generatedSheetsMatchClassicReading()
             for (int k = rng.bounded(10); k > 0; --k)
                 s.name += nameChars.at(rng.bounded(nameChars.size()));
             s.name = s.name.trimmed();
+            QStringList declarations;
             for (int d = rng.bounded(6); d > 0; --d) {
                 QString line;
                 if (rng.bounded(4) == 0)
                     line = QStringLiteral("; ");
                 for (int k = rng.bounded(20); k > 0; --k)
                     line += bodyChars.at(rng.bounded(bodyChars.size()));
-                s.declarations.append(line);
+                declarations.append(line);
             }
+            s.setDeclarations(declarations);
             table.styles.append(s);
         }
         const QStringList lines = RebuildSheetLines(table);
@@ -292,7 +294,7 @@ static QStringList entriesOf(const HMassiv &t)
 static HMassiv allChanged(HMassiv t)
 {
     for (StyleEntry &s : t.styles)
-        s.source = StyleSource();
+        s.markChanged();
     return t;
 }
 
@@ -357,10 +359,8 @@ void tst_SheetReader::asReadUntilChanged()
 
     // B, C changed: it is laid out where it stood, its indentation before
     // the selector kept; everything around it as it was.
-    t.styles[2].declarations = {"margin: 1px;"};
-    t.styles[2].source = StyleSource();
-    t.styles[4].declarations = {"y: 3"};
-    t.styles[4].source = StyleSource();
+    t.styles[2].setDeclarations({"margin: 1px;"});
+    t.styles[4].setDeclarations({"y: 3"});
     const QStringList expected{"@charset \"UTF-8\";",
                                "/* header */",
                                "",
@@ -410,11 +410,11 @@ void tst_SheetReader::movedEntriesStartTheirLine()
 void tst_SheetReader::renameKeepsTheBody()
 {
     HMassiv t = LoadSheetIntoTable(QStringList{"/* c */", "h1,", "h2 {", "  color: red;", "}"});
-    renameEntry(t.styles[0], QStringLiteral("h3"));
+    t.styles[0].name = QStringLiteral("h3");
     QVERIFY(t.styles[0].isAsRead());
     QCOMPARE(RebuildSheetLines(t), (QStringList{"/* c */", "h3 {", "  color: red;", "}"}));
     // A selector left open is closed before its "{", laid out.
-    renameEntry(t.styles[0], QStringLiteral("a[title=\"x"));
+    t.styles[0].name = QStringLiteral("a[title=\"x");
     QCOMPARE(RebuildSheetLines(t),
              (QStringList{"/* c */", "a[title=\"x", "]{", "color: red;", "", "}"}));
     QCOMPARE(LoadSheetIntoTable(RebuildSheetLines(t)).Count(), 1);
