@@ -5,6 +5,8 @@
 // browser. The cases are our own, modelled on the examples of CSS Syntax
 // Level 3 (sections 4 and 5) and on the openings of framework sheets; no text
 // is copied from either.
+#include "core/sheet/sheetreader.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -83,4 +85,14 @@ inline QList<TokenCase> allTokenCases()
          {"@import url(x.css)", "  screen and (orientation: landscape);", "a { }"},
          {"statement @import url(x.css)  screen and (orientation: landscape);", "style a"}},
     };
+}
+
+// The lines written back with every entry laid out, as if the user had
+// changed each.
+inline QStringList laidOut(const QStringList &lines)
+{
+    qm::core::HMassiv table = qm::core::LoadSheetIntoTable(lines);
+    for (qm::core::StyleEntry &entry : table.styles)
+        entry.markChanged();
+    return qm::core::RebuildSheetLines(table);
 }

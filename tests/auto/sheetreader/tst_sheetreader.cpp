@@ -319,7 +319,8 @@ void tst_SheetReader::tokenCases()
     // with the same declarations (a body that now ends on its own line gains
     // its one empty last line). A second round changes nothing, whether the
     // text is written as read or laid out again.
-    const QStringList written = RebuildSheetLines(allChanged(read));
+    const QStringList written = laidOut(lines);
+    QCOMPARE(written, RebuildSheetLines(allChanged(read)));
     const HMassiv again = LoadSheetIntoTable(written);
     QCOMPARE(entriesOf(again), entries);
     for (int i = 0; i < read.Count(); ++i) {
