@@ -51,7 +51,7 @@ inline QByteArray visible(const QStringList &lines)
 inline QStringList linesOf(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    qm::core::DecodedText d = decodeSheetBytes(bytes);
+    qm::core::DecodedText d = qm::core::decodeSheetBytes(bytes);
     if (d.ok)
         return d.lines();
     return QString::fromLatin1(bytes).split(u'\n');

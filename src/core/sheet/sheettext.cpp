@@ -107,9 +107,19 @@ const QStringList &StyleEntry::declarations() const
 
 void StyleEntry::setDeclarations(const QStringList &lines)
 {
+    if (isAsRead() && !statement) {
+        m_selectorAsRead = m_source.lines.mid(0, m_source.openLine + 1);
+        m_selectorAsRead.last().truncate(m_source.openCol);
+        m_nameAsRead = m_source.name;
+    }
     m_declarations = lines;
     m_declarationsPending = false;
     m_source = StyleSource();
+}
+
+QStringList StyleEntry::selectorAsRead() const
+{
+    return name == m_nameAsRead ? m_selectorAsRead : QStringList();
 }
 
 void StyleEntry::setSource(StyleSource source)
@@ -123,7 +133,8 @@ bool StyleEntry::operator==(const StyleEntry &other) const
 {
     return name == other.name && leading == other.leading && block == other.block &&
            statement == other.statement && readOrder == other.readOrder &&
-           m_source == other.m_source && declarations() == other.declarations();
+           m_source == other.m_source && declarations() == other.declarations() &&
+           selectorAsRead() == other.selectorAsRead();
 }
 
 QStringList HMassiv::names() const
@@ -335,16 +346,30 @@ public:
             return lineStart && !firstLine ? stripSemicolonBlank(text) : text;
         };
         if (s.statement) {
+            // Its lines as written, or its text.
+            const QStringList text =
+                s.declarations().isEmpty() ? QStringList{s.name} : s.declarations();
             span.openLine = line();
             span.openCol = col();
-            glue(selectorText(s.name));
+            glue(selectorText(text.first()));
+            for (qsizetype k = 1; k < text.size(); ++k)
+                out.append(text.at(k));
             span.closeLine = line();
             span.closeCol = std::max(0, col() - 1);
             return span;
         }
-        const QStringList selector = selectorPieces(s.name);
-        if (selector.isEmpty()) {
-            glue(selectorText(s.name + QStringLiteral(" {")));
+        const QStringList asRead = s.selectorAsRead();
+        const QStringList selector = asRead.isEmpty() ? selectorPieces(s.name) : QStringList();
+        if (!asRead.isEmpty()) {
+            glue(asRead.first());
+            for (qsizetype k = 1; k < asRead.size(); ++k)
+                out.append(asRead.at(k));
+            glue(QStringLiteral("{"));
+        } else if (selector.isEmpty()) {
+            // An empty selector gets no blank: the blanks before it belong
+            // to the text between entries.
+            glue(selectorText(s.name.isEmpty() ? QStringLiteral("{")
+                                               : s.name + QStringLiteral(" {")));
         } else if (selector.size() == 1) {
             glue(selectorText(selector.first() + QStringLiteral(" {")));
         } else {

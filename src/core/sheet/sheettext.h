@@ -73,6 +73,11 @@ public:
     // made in the editor).
     const StyleSource &source() const { return m_source; }
     bool isAsRead() const { return !m_source.lines.isEmpty(); }
+    // The selector of a changed entry as it was read, split at the line
+    // breaks, up to its "{" (empty when the entry was made in the editor or
+    // has been renamed): it keeps its lines, where a string cut by a line
+    // end stays cut.
+    QStringList selectorAsRead() const;
     // For the reader: the text the entry was read from, which its
     // declarations come from.
     void setSource(StyleSource source);
@@ -83,6 +88,8 @@ private:
     StyleSource m_source;
     mutable QStringList m_declarations;
     mutable bool m_declarationsPending = false;
+    QStringList m_selectorAsRead;
+    QString m_nameAsRead;
 };
 
 } // namespace qm::core

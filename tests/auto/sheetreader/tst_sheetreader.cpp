@@ -358,15 +358,16 @@ void tst_SheetReader::asReadUntilChanged()
     QCOMPARE(t.names(), (QStringList{"@charset \"UTF-8\";", "A", "B ,  C", "D", "E"}));
     QCOMPARE(RebuildSheetLines(t), lines);
 
-    // B, C changed: it is laid out where it stood, its indentation before
-    // the selector kept; everything around it as it was.
+    // B, C changed: it is laid out where it stood, its selector as written;
+    // everything around it as it was.
     t.styles[2].setDeclarations({"margin: 1px;"});
     t.styles[4].setDeclarations({"y: 3"});
     const QStringList expected{"@charset \"UTF-8\";",
                                "/* header */",
                                "",
                                "A{color:blue}  /* after A */",
-                               "  B ,  C {",
+                               "  B ,",
+                               "  C {",
                                "margin: 1px;",
                                "}",
                                "D { x: 1 } E {",
