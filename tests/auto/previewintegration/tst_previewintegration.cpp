@@ -496,7 +496,7 @@ void tst_PreviewIntegration::lookingAtAFrameworkSheetChangesNothing()
     QVERIFY(select(1));
     QVERIFY(!memo->isReadOnly());
     QVERIFY(memo->toPlainText().startsWith(QStringLiteral("--bs-blue: #0d6efd;\n")));
-    for (const int row : {5, 12, 30, list->count() - 1, 2}) {
+    for (int row = 2; row < list->count(); ++row) {
         QVERIFY(select(row));
         QVERIFY2(untouched(), qPrintable(list->item(row)->text()));
     }
