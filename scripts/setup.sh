@@ -1,19 +1,40 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Quillmere need, skipping what is
-# already there, then configures and builds. Usage: scripts/setup.sh [build-dir]
+# Installs what one kind of work needs, skipping what is already there, then
+# configures and builds.
+# Usage: scripts/setup.sh [--for run|test|fuzz] [--install-only] [build-dir]
+#   run   building and running the editor (the default); builds the program
+#   test  also what the tests and benchmarks need; builds everything
+#   fuzz  also clang and its fuzzing runtime; builds nothing (fuzz/run.sh does)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+purpose=run
+if [ "${1:-}" = "--for" ]; then
+  purpose=${2:?}
+  shift 2
+fi
+install_only=false
+if [ "${1:-}" = "--install-only" ]; then
+  install_only=true
+  shift
+fi
 build=${1:-$root/build}
 
+# Building and running: the compiler, Qt with its browser engine, the
+# platform plug-ins, a font, and Xvfb for machines without a display.
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
-  libgl-dev libbenchmark-dev
-  qt6-qpa-plugins fonts-dejavu-core
+  libgl-dev qt6-qpa-plugins libqt6svg6 fonts-dejavu-core
   xvfb xauth
-  clang libclang-rt-14-dev
-  desktop-file-utils appstream file dpkg-dev
 )
+case $purpose in
+  run) ;;
+  # The benchmarks' library, and the tools the install test checks the
+  # desktop entry, the metadata and the Debian package with.
+  test) packages+=(libbenchmark-dev desktop-file-utils appstream file dpkg-dev) ;;
+  fuzz) packages+=(clang libclang-rt-14-dev) ;;
+  *) echo "Unknown purpose '$purpose': use run, test or fuzz" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -34,5 +55,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j2
+$install_only && exit 0
+case $purpose in
+  run)
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$build" -j2 --target quillmere
+    ;;
+  test)
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$build" -j2
+    ;;
+esac

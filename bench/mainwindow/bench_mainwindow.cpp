@@ -80,7 +80,8 @@ void BM_PanelChange(benchmark::State &state)
     for (auto _ : state)
         g_window->panelChange();
     if (state.range(0) == PreviewBinder::CSSView &&
-        g_window->form->HCSSMemo->toPlainText() != g_window->form->sheet().SheetLines().join(u'\n'))
+        g_window->form->findChild<QPlainTextEdit *>(QStringLiteral("HCSSMemo"))->toPlainText() !=
+            g_window->form->sheet().SheetLines().join(u'\n'))
         state.SkipWithError("the sheet view did not follow");
 }
 

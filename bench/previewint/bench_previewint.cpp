@@ -149,12 +149,13 @@ int main(int argc, char *argv[])
     form->show();
 
     PreviewPane *pane = form->preview();
-    Poller poller(pane->PreBrowser);
+    auto *browser = pane->findChild<QWebEngineView *>(QStringLiteral("PreBrowser"));
+    Poller poller(browser);
     pane->navigate(page);
     if (!spinUntil([&] { return poller.loads >= 1; }))
         qFatal("the page did not load");
     form->sheet().selectStyle(1); // H1
-    pane->AutoRefreshAction->trigger();
+    pane->actions().AutoRefreshAction->trigger();
     if (!spinUntil([&] { return poller.loads >= 2; }))
         qFatal("switching auto refresh on did not reload the page");
 
@@ -175,7 +176,7 @@ int main(int argc, char *argv[])
         double loadMs = -1;
         QElapsedTimer clock;
         const QMetaObject::Connection timing =
-            QObject::connect(pane->PreBrowser, &QWebEngineView::loadFinished, [&] {
+            QObject::connect(browser, &QWebEngineView::loadFinished, [&] {
                 if (loadMs < 0)
                     loadMs = clock.nsecsElapsed() / 1e6;
             });

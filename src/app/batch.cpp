@@ -1,13 +1,20 @@
 #include "app/batch.h"
 
 #include "core/batch/normalize.h"
+#include "core/io/filekind.h"
+#include "core/io/systemreason.h"
 #include "core/panel/panelmodel.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace qm::core;
 
@@ -17,7 +24,8 @@ const char *kUsage =
     "Usage:\n"
     "  quillmere [sheet.css]                 start the editor\n"
     "  quillmere --normalize IN [-o OUT]     rewrite a sheet as the editor writes it\n"
-    "                                        (to OUT, or to standard output)\n"
+    "                                        (to OUT, or to standard output; OUT - is\n"
+    "                                        standard output)\n"
     "  quillmere --list IN                   print the style names, one a line\n";
 
 int usage(const QString &problem)
@@ -32,11 +40,79 @@ int fail(const QString &message)
     return 1;
 }
 
-bool writeStdout(const QByteArray &bytes)
+bool writeAllTo(int fd, const QByteArray &bytes, int *error)
 {
-    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) ==
-               size_t(bytes.size()) &&
-           std::fflush(stdout) == 0;
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done,
+                                  size_t(qMin<qsizetype>(bytes.size() - done, 1 << 30)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            *error = n < 0 ? errno : ENOSPC;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// Set when the program was started with standard output closed.
+bool stdoutClosed = false;
+
+// A standard stream started closed would be taken by the next file opened,
+// and output meant for it would go there: it gets /dev/null instead.
+void occupyClosedStandardStreams()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        if (fd == 1)
+            stdoutClosed = true;
+        const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+}
+
+int writeStdout(const QByteArray &bytes)
+{
+    int error = EBADF;
+    if (!stdoutClosed && writeAllTo(STDOUT_FILENO, bytes, &error))
+        return 0;
+    return fail(
+        QStringLiteral("Не удалось записать в стандартный вывод: %1").arg(systemReason(error)));
+}
+
+// An existing named pipe or character device is written into as the shell's
+// ">" would; a regular file is replaced whole, keeping what it is; anything
+// else is refused.
+int writeOutput(const QString &out, const QByteArray &bytes)
+{
+    int error = 0;
+    const FileKind kind = fileKindOf(out, &error);
+    if (kind == FileKind::Fifo || kind == FileKind::CharDevice) {
+        const int fd = ::open(QFile::encodeName(out).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        const bool ok = fd >= 0 && writeAllTo(fd, bytes, &error);
+        if (fd < 0)
+            error = errno;
+        if (fd >= 0 && ::close(fd) != 0 && ok)
+            error = errno;
+        if (fd < 0 || !ok || error != 0)
+            return fail(QStringLiteral("Не удалось записать файл %1:\n%2")
+                            .arg(QDir::toNativeSeparators(out), systemReason(error)));
+        return 0;
+    }
+    if (kind != FileKind::Regular && kind != FileKind::Missing)
+        return fail(QStringLiteral("Не удалось записать файл %1:\n%2")
+                        .arg(QDir::toNativeSeparators(out),
+                             kind == FileKind::Directory ? QStringLiteral("это папка, а не файл")
+                                                         : QStringLiteral("это не обычный файл")));
+    QString message;
+    if (!writeFileAtomically(out, bytes, &message))
+        return fail(message);
+    return 0;
 }
 
 } // namespace
@@ -53,6 +129,9 @@ bool isBatchCommand(int argc, char *argv[])
 
 int runBatch(int argc, char *argv[])
 {
+    occupyClosedStandardStreams();
+    // A reader that went away is a failed write, not a silent end.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
@@ -96,16 +175,12 @@ int runBatch(int argc, char *argv[])
         QByteArray names;
         for (const StyleEntry &s : sheet.table.styles)
             names += s.name.toLocal8Bit() + '\n';
-        return writeStdout(names) ? 0 : fail(QStringLiteral("cannot write to standard output"));
+        return writeStdout(names);
     }
     if (sheet.switchedToUtf8)
         std::fprintf(stderr, "quillmere: the sheet holds characters outside Windows-1251; "
                              "written as UTF-8\n");
-    if (out.isEmpty())
-        return writeStdout(sheet.bytes) ? 0
-                                        : fail(QStringLiteral("cannot write to standard output"));
-    QString error;
-    if (!writeFileAtomically(out, sheet.bytes, &error))
-        return fail(error);
-    return 0;
+    if (out.isEmpty() || out == QStringLiteral("-"))
+        return writeStdout(sheet.bytes);
+    return writeOutput(out, sheet.bytes);
 }

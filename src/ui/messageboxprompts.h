@@ -12,6 +12,8 @@ public:
 
     Answer askYesNoCancel(const QString &caption, const QString &text) override;
     bool askYesNo(const QString &caption, const QString &text) override;
+    OutsideChoice askOutsideChange(const QString &caption, const QString &text) override;
+    bool askOpenReadOnly(const QString &caption, const QString &text) override;
     void inform(const QString &caption, const QString &text, Icon icon) override;
     QString openFileName(const QString &title, const QString &dir, const QString &filter) override;
     QString saveFileName(const QString &title, const QString &dir, const QString &filter,

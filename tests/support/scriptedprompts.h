@@ -11,13 +11,15 @@ class ScriptedPrompts : public qm::core::Prompts
 public:
     struct Asked
     {
-        QString kind; // "yesnocancel", "yesno", "inform", "open", "save"
+        QString kind; // "yesnocancel", "yesno", "inform", "open", "save", "outside",
+                      // "readonly"
         QString caption;
         QString text;
     };
 
-    QList<Answer> answers; // for askYesNoCancel and askYesNo (Yes/No)
-    QStringList paths;     // for openFileName and saveFileName
+    QList<Answer> answers; // for askYesNoCancel, askYesNo and askOpenReadOnly (Yes/No)
+    QList<OutsideChoice> outsideAnswers; // for askOutsideChange
+    QStringList paths;                   // for openFileName and saveFileName
     QList<Asked> asked;
 
     Answer askYesNoCancel(const QString &caption, const QString &text) override
@@ -28,6 +30,16 @@ public:
     bool askYesNo(const QString &caption, const QString &text) override
     {
         asked.append({QStringLiteral("yesno"), caption, text});
+        return !answers.isEmpty() && answers.takeFirst() == Answer::Yes;
+    }
+    OutsideChoice askOutsideChange(const QString &caption, const QString &text) override
+    {
+        asked.append({QStringLiteral("outside"), caption, text});
+        return outsideAnswers.isEmpty() ? OutsideChoice::Cancel : outsideAnswers.takeFirst();
+    }
+    bool askOpenReadOnly(const QString &caption, const QString &text) override
+    {
+        asked.append({QStringLiteral("readonly"), caption, text});
         return !answers.isEmpty() && answers.takeFirst() == Answer::Yes;
     }
     void inform(const QString &caption, const QString &text, Icon) override

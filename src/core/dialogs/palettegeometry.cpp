@@ -15,7 +15,8 @@ bool insidePicture(int x, int y)
 
 quint32 swatchColor(int row, int column)
 {
-    return fromRgb((3 * (row % 2) + column / 6) * Step, (row / 2) * Step, (column % 6) * Step);
+    Q_ASSERT(row >= 0 && row < Rows && column >= 0 && column < Columns);
+    return RgbColor((3 * (row % 2) + column / 6) * Step, (row / 2) * Step, (column % 6) * Step);
 }
 
 bool onSwatch(int x, int y)
@@ -36,10 +37,10 @@ quint32 pixelColor(int x, int y)
     const int cx = x % CellWidth;
     const int cy = y % CellHeight;
     if (cx == 1 || cy == 1)
-        return fromRgb(0x60, 0x60, 0x60);
+        return RgbColor(0x60, 0x60, 0x60);
     if (cx == 0 || cy == 0)
-        return fromRgb(0xA0, 0xA0, 0xA0);
-    return fromRgb(0xE8, 0xE8, 0xE8);
+        return RgbColor(0xA0, 0xA0, 0xA0);
+    return RgbColor(0xE8, 0xE8, 0xE8);
 }
 
 std::optional<quint32> sampleAt(int x, int y)
@@ -53,8 +54,7 @@ QString sampleText(quint32 color)
 {
     if (isSystemColor(color))
         return QString();
-    const quint32 rgb = quint32(red(color)) << 16 | quint32(green(color)) << 8 | blue(color);
-    return u'#' + QStringLiteral("%1").arg(rgb, 6, 16, QLatin1Char('0')).toUpper();
+    return ColorHexText(color);
 }
 
 QPoint pickerTopLeft(QPoint pointer, QPoint dlPos, QSize windowSize, QRect screen)

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/panel/csscolors.h"
+
 #include <optional>
 #include <QPoint>
 #include <QRect>
@@ -23,22 +25,6 @@ constexpr int Rows = 12;
 // The "nothing picked" answer of the picker (-1 as a colour value).
 constexpr quint32 NoColorPicked = 0xFFFFFFFFu;
 
-constexpr quint32 fromRgb(int red, int green, int blue)
-{
-    return quint32(red & 0xFF) | quint32(green & 0xFF) << 8 | quint32(blue & 0xFF) << 16;
-}
-constexpr int red(quint32 color)
-{
-    return color & 0xFF;
-}
-constexpr int green(quint32 color)
-{
-    return color >> 8 & 0xFF;
-}
-constexpr int blue(quint32 color)
-{
-    return color >> 16 & 0xFF;
-}
 constexpr bool isSystemColor(quint32 color)
 {
     return (color & 0xFF000000u) != 0;

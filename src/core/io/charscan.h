@@ -12,6 +12,7 @@ namespace qm::core {
 // text is looked at eight characters at a time.
 template <char16_t... Cs> inline qsizetype findFirstOf(const char16_t *d, qsizetype i, qsizetype n)
 {
+    Q_ASSERT(i >= 0 && i <= n);
 #ifdef __SSE2__
     for (; i + 8 <= n; i += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + i));

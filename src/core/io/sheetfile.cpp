@@ -1,17 +1,21 @@
 #include "core/io/sheetfile.h"
 #include "core/io/charscan.h"
 #include "core/io/cp1251.h"
+#include "core/io/filekind.h"
+#include "core/io/identitywrite.h"
+#include "core/io/systemreason.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qm::core {
 
@@ -237,90 +241,65 @@ QByteArray encodeSheetLines(const QStringList &lines, TextFormat *format, bool *
 FileRead readWholeFile(const QString &path)
 {
     FileRead r;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        r.error = QStringLiteral("Файл не найден: %1").arg(QDir::toNativeSeparators(path));
+    const QString name = QDir::toNativeSeparators(path);
+    // Looked at before it is opened: opening a named pipe waits for a writer.
+    int error = 0;
+    const FileKind kind = fileKindOf(path, &error);
+    if (kind != FileKind::Regular) {
+        r.error = notAFileMessage(path, kind, error);
         return r;
     }
-    if (info.isDir()) {
-        r.error = QStringLiteral("Это папка, а не файл: %1").arg(QDir::toNativeSeparators(path));
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        r.error =
+            QStringLiteral("Не удалось прочитать файл %1:\n%2").arg(name, systemReason(errno));
         return r;
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.error = QStringLiteral("Не удалось прочитать файл %1:\n%2")
-                      .arg(QDir::toNativeSeparators(path), f.errorString());
+    // Swapped for something else since it was looked at: still refused.
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        r.error = notAFileMessage(path, FileKind::Other);
         return r;
     }
-    r.bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        r.error = QStringLiteral("Ошибка чтения файла %1:\n%2")
-                      .arg(QDir::toNativeSeparators(path), f.errorString());
-        r.bytes.clear();
-        return r;
+    QByteArray bytes;
+    bytes.reserve(qsizetype(st.st_size) + 1);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            r.error = QStringLiteral("Ошибка чтения файла %1:\n%2").arg(name, systemReason(errno));
+            ::close(fd);
+            return r;
+        }
+        if (n == 0)
+            break;
+        bytes.append(buffer, n);
     }
+    ::close(fd);
+    r.bytes = std::move(bytes);
     r.ok = true;
     return r;
 }
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile f(path);
-    auto fail = [&]() {
-        if (error)
-            *error = QStringLiteral("Не удалось записать файл %1:\n%2")
-                         .arg(QDir::toNativeSeparators(path),
-                              f.error() == QFileDevice::NoError
-                                  ? QStringLiteral("недостаточно места на диске")
-                                  : f.errorString());
-        f.cancelWriting();
-        return false;
-    };
-    // Unbuffered, so that a short write (a full disk, a size limit) is seen
-    // here: through the buffer it is lost and the commit reports success.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail();
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return fail();
-        done += n;
-    }
-    if (!f.commit()) {
-        if (error)
-            *error = QStringLiteral("Не удалось записать файл %1:\n%2")
-                         .arg(QDir::toNativeSeparators(path), f.errorString());
-        return false;
-    }
-    return true;
-}
-
-bool replaceFileWith(const QString &from, const QString &to, QString *error)
-{
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
-                            std::filesystem::path(to.toStdU16String()), ec);
-    if (ec) {
-        if (error)
-            *error = QStringLiteral("Не удалось переименовать %1 в %2:\n%3")
-                         .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to),
-                              QString::fromLocal8Bit(ec.message()));
-        return false;
-    }
-    return true;
+    const WriteOutcome w = writeKeepingIdentity(path, bytes, InPlace::Never);
+    if (!w.ok && error)
+        *error = w.error;
+    return w.ok;
 }
 
 bool removeFileIfExists(const QString &path, QString *error)
 {
-    QFile f(path);
-    if (!f.exists())
-        return true;
-    if (f.remove())
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
         return true;
     if (error)
         *error = QStringLiteral("Не удалось удалить файл %1:\n%2")
-                     .arg(QDir::toNativeSeparators(path), f.errorString());
+                     .arg(QDir::toNativeSeparators(path), systemReason(errno));
     return false;
 }
 

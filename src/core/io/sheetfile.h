@@ -66,16 +66,16 @@ struct FileRead
     QByteArray bytes;
 };
 
-// Reads a whole file; refuses what is not a regular readable file.
+// Reads a whole file. Anything but a regular file (a folder, a named pipe,
+// a device) is refused before it is opened, so reading never waits or runs
+// on without end.
 FileRead readWholeFile(const QString &path);
 
 // Writes through a temporary file that replaces the target only once every
-// byte is on disk: a failed write leaves the old file whole.
+// byte is on disk: a failed write leaves the old file whole. A symbolic link
+// is written through, and the file keeps its mode and, where the process may
+// give it, its owner (see writeKeepingIdentity).
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error);
-
-// Renames from over to in one step (the old target is replaced, never
-// deleted first).
-bool replaceFileWith(const QString &from, const QString &to, QString *error);
 
 // Deletes a file if it exists; true when it is gone.
 bool removeFileIfExists(const QString &path, QString *error);

@@ -38,12 +38,18 @@ QString ColorToCssText(ColorValue color)
             h.insert(*CssTextToColor(c.text), c.name);
         return h;
     }();
-    const auto named = names.constFind(color & 0xFFFFFF);
-    if (named != names.cend() && color <= 0xFFFFFF)
+    const auto named = names.constFind(color);
+    if (named != names.cend())
         return *named;
+    return ColorHexText(color);
+}
+
+QString ColorHexText(ColorValue color)
+{
     static const char digits[] = "0123456789ABCDEF";
     QString text(7, u'#');
-    const int bytes[3] = {int(color & 0xFF), int(color >> 8 & 0xFF), int(color >> 16 & 0xFF)};
+    const Rgb rgb = RgbOf(color);
+    const int bytes[3] = {rgb.red, rgb.green, rgb.blue};
     for (int i = 0; i < 3; ++i) {
         text[1 + 2 * i] = QLatin1Char(digits[bytes[i] >> 4]);
         text[2 + 2 * i] = QLatin1Char(digits[bytes[i] & 0xF]);

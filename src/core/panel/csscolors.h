@@ -28,10 +28,27 @@ QString ColorToCssText(ColorValue color);
 // is no colour value.
 std::optional<ColorValue> CssTextToColor(const QString &text);
 
-// Red, green and blue bytes of a colour value.
+// The one place that knows the byte order: packs red, green and blue (each
+// cut to its low byte) into a colour value, and takes them out again.
 constexpr ColorValue RgbColor(int red, int green, int blue)
 {
     return ColorValue(red & 0xFF) | ColorValue(green & 0xFF) << 8 | ColorValue(blue & 0xFF) << 16;
 }
+
+struct Rgb
+{
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+};
+
+// The highest byte (a system colour's mark) is ignored.
+constexpr Rgb RgbOf(ColorValue color)
+{
+    return {int(color & 0xFF), int(color >> 8 & 0xFF), int(color >> 16 & 0xFF)};
+}
+
+// "#" and six capital hexadecimal digits, red first, never a name.
+QString ColorHexText(ColorValue color);
 
 } // namespace qm::core

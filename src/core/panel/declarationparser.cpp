@@ -376,24 +376,6 @@ bool startsWithUpperLatin(QStringView text, QStringView prefix)
 // ---------------------------------------------------------------------------
 // What the panel can show and write back exactly
 
-// A value that is a plain number followed by a unit of the chooser (or no
-// unit), nothing else: the field shows it and writes it back as it stands.
-bool splitExactLength(QStringView value, QStringView *number, QStringView *unit)
-{
-    qsizetype digits = 0;
-    while (digits < value.size() && IsNumberChar(value[digits]))
-        ++digits;
-    *number = value.left(digits);
-    *unit = value.mid(digits);
-    return IsWellFormedNumber(*number) && IsKnownUnit(*unit);
-}
-
-bool isExactLength(const ValueEndRazmer &r)
-{
-    QStringView number, unit;
-    return splitExactLength(r.Value, &number, &unit);
-}
-
 // A colour the panel writes back as the same colour: a name of the table or
 // a "#" form. The bare six digits are no colour to a browser.
 std::optional<ColorValue> exactColor(QStringView value)
@@ -533,16 +515,17 @@ ValueEndRazmer takeValue(WorkingText &work, const PropertyPattern &p,
 bool takeLength(WorkingText &work, const PropertyPattern &p, LengthFieldState &field)
 {
     const int index = work.movableIndex(p.property);
-    QStringView number, unit;
-    if (index < 0 || !splitExactLength(work.items[index].value, &number, &unit))
+    const std::optional<LengthParts> length =
+        index < 0 ? std::nullopt : parseLength(work.items[index].value);
+    if (!length)
         return false;
-    field.text = number.toString();
+    field.text = length->number.toString();
     bool whole = false;
-    const int tag = number.toInt(&whole);
+    const int tag = length->number.toInt(&whole);
     if (whole)
         field.tag = tag;
     field.set = true;
-    field.unit = unit.toString().toLower();
+    field.unit = length->unit.toString().toLower();
     work.take(index);
     return true;
 }
@@ -876,15 +859,16 @@ void TakeFont(WorkingText &work, PanelState &state, const QStringList &familyIte
     const QStringList &sizes = FontCombos()[FontSize].items;
     auto isKeyword = [](const QString &value) { return findItem(FontSizeKeywords(), value) >= 0; };
     const ValueEndRazmer size = takeValue(work, sizePattern, [&](const ValueEndRazmer &r) {
-        return isKeyword(r.Value) || isExactLength(r);
+        return isKeyword(r.Value) || parseLength(r.Value);
     });
     if (size.Found) {
         if (isKeyword(size.Value)) {
             showInCombo(state.fonts[FontSize], sizes, size.Value.toLower());
             state.fontSizeUnit.clear();
         } else {
-            showInCombo(state.fonts[FontSize], sizes, size.Number);
-            state.fontSizeUnit = size.Unit.toLower();
+            const LengthParts length = *parseLength(size.Value);
+            showInCombo(state.fonts[FontSize], sizes, length.number);
+            state.fontSizeUnit = length.unit.toString().toLower();
         }
     }
 }
@@ -898,13 +882,7 @@ bool ClipIsExact(const QString &value)
         const QStringView part = trimBlanks(raw);
         if (equalUpperLatin(part, u"AUTO"))
             continue;
-        const ValueEndRazmer r = SplitValue(part.toString());
-        QString unit;
-        for (QChar c : part)
-            if (IsUnitLetter(c))
-                unit.append(c.toUpper());
-        if (!IsWellFormedNumber(r.Number) || !IsKnownUnit(unit) ||
-            !equalUpperLatin(part, QString(r.Number + unit)))
+        if (!parseLength(part))
             return false;
         any = true;
     }
@@ -916,18 +894,12 @@ void TakeClip(const QString &value, PanelState &state)
     const int fields[4] = {ClipTop, ClipRight, ClipBottom, ClipLeft};
     const QList<QStringView> parts = clipParts(value);
     for (int i = 0; i < 4 && i < parts.size(); ++i) {
-        const QStringView part = parts[i];
-        if (upperLatin(part.toString()).contains(u"AUTO"))
-            continue;
+        const std::optional<LengthParts> length = parseLength(trimBlanks(parts[i]));
+        if (!length)
+            continue; // "auto"
         LengthFieldState &f = state.lengths[fields[i]];
-        f.text.clear();
-        f.unit.clear();
-        for (QChar c : part) {
-            if (IsNumberChar(c))
-                f.text.append(c);
-            else if (IsUnitLetter(c))
-                f.unit.append(c.toLower());
-        }
+        f.text = length->number.toString();
+        f.unit = length->unit.toString().toLower();
         f.set = true;
     }
 }

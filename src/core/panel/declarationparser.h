@@ -97,7 +97,8 @@ void TakeFont(WorkingText &work, PanelState &state, const QStringList &familyIte
 // True when a clip rectangle's value (after "rect(") can be shown in the four
 // clip fields and written back as it stands.
 bool ClipIsExact(const QString &value);
-// Sets the four clip fields from a clip rectangle's value.
+// Sets the four clip fields from a clip rectangle's value that ClipIsExact
+// accepts; an "auto" side leaves its field as it was.
 void TakeClip(const QString &value, PanelState &state);
 
 // The panel with every property control not set; unit captions, tags, up-down positions and

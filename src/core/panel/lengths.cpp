@@ -63,6 +63,17 @@ bool IsWellFormedNumber(QStringView number)
     return digits > 0;
 }
 
+std::optional<LengthParts> parseLength(QStringView value)
+{
+    qsizetype end = 0;
+    while (end < value.size() && IsNumberChar(value[end]))
+        ++end;
+    const LengthParts parts{value.left(end), value.mid(end)};
+    if (!IsWellFormedNumber(parts.number) || !IsKnownUnit(parts.unit))
+        return std::nullopt;
+    return parts;
+}
+
 LengthKey FilterLengthKey(const QString &text, QChar key)
 {
     LengthKey r;

@@ -27,6 +27,16 @@ bool IsKnownUnit(QStringView unit);
 // A plain decimal number: an optional "-", digits with at most one point.
 bool IsWellFormedNumber(QStringView number);
 
+// A length the panel shows and writes back as it stands: a well-formed number
+// directly followed by a unit of the chooser (either case) or by nothing.
+// Anything else (a blank, "+", an exponent, a keyword) is no length.
+struct LengthParts
+{
+    QStringView number; // views into the parsed text
+    QStringView unit;
+};
+std::optional<LengthParts> parseLength(QStringView value);
+
 // Range of every up-down.
 inline constexpr int UpDownMin = -10000;
 inline constexpr int UpDownMax = 10000;

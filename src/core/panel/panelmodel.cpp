@@ -49,6 +49,36 @@ void PanelModel::setState(const PanelState &state)
     emit panelChanged();
 }
 
+bool PanelModel::writesBack() const
+{
+    return m_enabled && !(m_sheet && m_sheet->textOnlyShown());
+}
+
+void PanelModel::applyPanelEdit(const PanelState &newState, PanelEdit edit, SheetMark mark,
+                                const Keep &keep)
+{
+    setState(newState);
+    if (!m_sheet)
+        return;
+    if (edit != PanelEdit::Show && writesBack()) {
+        const QStringList lines = PanelToDeclarations(m_sheet->memoForPanel());
+        m_sheet->setMemoLines(lines);
+        emit declarationsRegenerated(lines);
+    }
+    const bool commit = edit == PanelEdit::Apply && writesBack();
+    if (!commit || !keep) {
+        m_sheet->takePanelEdit(mark, commit);
+        return;
+    }
+    const PanelState before = m_state;
+    m_sheet->takePanelEdit(mark, true);
+    if (writesBack()) {
+        PanelState kept = m_state;
+        keep(before, kept);
+        setState(kept);
+    }
+}
+
 void PanelModel::setInstalledFonts(const QStringList &fonts)
 {
     m_familyItems = FontFamilyItems(fonts);

@@ -13,6 +13,8 @@ PanelState::PanelState()
 
 void PanelState::pressButton(int group, int button)
 {
+    Q_ASSERT(group >= 0 && group < ButtonGroupCount);
+    Q_ASSERT(button >= 0 && button < ButtonGroups()[group].buttons.size());
     down[group] = down[group] == button ? -1 : button;
 }
 

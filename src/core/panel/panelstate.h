@@ -67,9 +67,14 @@ struct PanelState
     bool operator==(const PanelState &) const = default;
 
     // Puts a button down, releasing the others of its group; pressing the
-    // down button again releases it, as a click does.
+    // down button again releases it, as a click does. For both: `group` is a
+    // ButtonGroup and `button` an index into its buttons.
     void pressButton(int group, int button);
-    bool isDown(int group, int button) const { return down[group] == button; }
+    bool isDown(int group, int button) const
+    {
+        Q_ASSERT(group >= 0 && group < ButtonGroupCount);
+        return down[group] == button;
+    }
     // Group and button index of a speed button's objectName; false if none.
     static bool findButton(const QString &objectName, int *group, int *button);
 

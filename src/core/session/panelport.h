@@ -3,6 +3,8 @@
 
 namespace qm::core {
 
+class SheetController;
+
 // What the sheet document needs from the property panel. The panel keeps its
 // own state; the document hands it the memo lines of the selected style and
 // takes back the lines in the generator's form.
@@ -10,6 +12,9 @@ class PanelPort
 {
 public:
     virtual ~PanelPort() = default;
+    // The document the panel's own edits go to; the document attaches itself
+    // when it is given the panel.
+    virtual void attachSheet(SheetController *sheet) = 0;
     // Sets every panel control from the declarations and returns the memo
     // lines rewritten in the generator's form. A block style (an @media or
     // similar nested block) and the LINK_HTML style are not parsed: the panel
@@ -23,6 +28,7 @@ public:
 class NullPanel : public PanelPort
 {
 public:
+    void attachSheet(SheetController *) override {}
     QStringList DeclarationsToPanel(const QStringList &memoLines, bool) override
     {
         return memoLines;

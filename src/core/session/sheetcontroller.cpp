@@ -1,8 +1,13 @@
 #include "core/session/sheetcontroller.h"
+#include "core/io/backupfile.h"
+#include "core/io/filekind.h"
+#include "core/io/identitywrite.h"
 #include "core/sheet/sheetreader.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace qm::core {
 
@@ -36,21 +41,39 @@ bool isBasePageStyle(const QString &name)
 
 SheetController::SheetController(Prompts *prompts, SettingsStore *settings, PanelPort *panel,
                                  QObject *parent)
-    : QObject(parent), m_prompts(prompts), m_settings(settings),
-      m_panel(panel ? panel : &m_nullPanel)
+    : QObject(parent), m_prompts(prompts), m_settings(settings)
 {
+    setPanel(panel);
+    // A change on disk is looked at once the writer is done and the window
+    // is idle: never in the middle of a command or a dialog.
+    m_outsideTimer.setSingleShot(true);
+    m_outsideTimer.setInterval(200);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this,
+            [this] { m_outsideTimer.start(200); });
+    connect(&m_outsideTimer, &QTimer::timeout, this, [this] {
+        if (m_busy > 0 || (m_isIdle && !m_isIdle()))
+            m_outsideTimer.start(500);
+        else
+            checkOutsideChange();
+    });
 }
+
+SheetController::~SheetController() = default;
 
 void SheetController::setPanel(PanelPort *panel)
 {
     m_panel = panel ? panel : &m_nullPanel;
+    m_panel->attachSheet(this);
 }
 
 QString SheetController::windowTitle() const
 {
-    return QStringLiteral("Quillmere 1.8 - ") + (m_currentFileName.isEmpty()
-                                                     ? QStringLiteral("NoName.css")
-                                                     : QDir::toNativeSeparators(m_currentFileName));
+    QString title = QStringLiteral("Quillmere 1.8 - ") +
+                    (m_currentFileName.isEmpty() ? QStringLiteral("NoName.css")
+                                                 : QDir::toNativeSeparators(m_currentFileName));
+    if (isReadOnly())
+        title += QStringLiteral(" [только чтение: %1]").arg(m_readOnlyReason);
+    return title;
 }
 
 void SheetController::setMemoLines(const QStringList &lines)
@@ -61,6 +84,7 @@ void SheetController::setMemoLines(const QStringList &lines)
         return;
     m_memoLines = lines;
     m_memoAsRead = false;
+    m_memoTyped = true;
 }
 
 void SheetController::selectStyle(int index)
@@ -86,7 +110,7 @@ bool SheetController::isStatement(int index) const
 
 void SheetController::emitList()
 {
-    emit styleListChanged(m_table.names());
+    emit styleListChanged(m_table.allNames());
     emit selectionChanged(m_selectedIndex);
 }
 
@@ -120,6 +144,7 @@ void SheetController::ListTagClick()
         m_memoLines.clear();
         m_memoAsRead = false;
         m_panel->ClearPanel();
+        m_textOnlyShown = true;
         emit panelTextOnly(true);
         emit memoReadOnly(false);
         emit selectionChanged(-1);
@@ -144,6 +169,7 @@ void SheetController::ListTagClick()
         m_panelLines.clear();
         m_memoAsRead = false;
     }
+    m_textOnlyShown = textOnly;
     emit panelTextOnly(textOnly);
     emit memoReadOnly(style.statement);
     emit selectionChanged(m_selectedIndex);
@@ -165,13 +191,27 @@ void SheetController::RebuildSheet()
 void SheetController::ApplyPanelChange(bool commit)
 {
     if (commit) {
-        if (beforeCommit)
-            beforeCommit();
+        emit aboutToCommit();
         RebuildSheet();
     }
     ShowCurrentSheet();
-    if (autoRefresh)
+    if (m_autoRefresh)
         emit refreshRequested();
+}
+
+void SheetController::takePanelEdit(SheetMark mark, bool commit)
+{
+    if (mark == SheetMark::Modified)
+        m_sheetModified = true;
+    if (commit)
+        ApplyPanelChange(true);
+}
+
+void SheetController::applyTypedMemo()
+{
+    m_sheetModified = true;
+    ListTagClick();
+    RebuildSheet();
 }
 
 namespace {
@@ -226,15 +266,54 @@ int SheetController::styleAtOffset(int offset) const
     return found;
 }
 
-void SheetController::replaceTable(const HMassiv &table, int selectedIndex, int currentIndex)
+void SheetController::replaceTable(const HMassiv &table, int selectedIndex, int currentIndex,
+                                   SheetMark mark)
 {
     m_table = table;
     m_selectedIndex = selectedIndex;
     m_currentStyleIndex = currentIndex < m_table.Count() ? currentIndex : -1;
     emitList();
+    if (mark == SheetMark::Modified)
+        m_sheetModified = true;
 }
 
 // --- files -----------------------------------------------------------------
+
+namespace {
+
+// Counts the file commands running, so that the watcher's question waits.
+class Busy
+{
+public:
+    explicit Busy(int &count) : m_count(count) { ++m_count; }
+    ~Busy() { --m_count; }
+    Busy(const Busy &) = delete;
+    Busy &operator=(const Busy &) = delete;
+
+private:
+    int &m_count;
+};
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+const QString OtherWindow = QStringLiteral("файл открыт в другом окне Quillmere");
+
+QString readOnlyReasonFor(int error)
+{
+    switch (error) {
+    case EROFS:
+        return QStringLiteral("файловая система доступна только для чтения");
+    case EPERM:
+        return QStringLiteral("файл защищён от изменений");
+    default:
+        return QStringLiteral("нет прав на запись в файл");
+    }
+}
+
+} // namespace
 
 QString SheetController::dialogDir() const
 {
@@ -265,7 +344,14 @@ void SheetController::NewSheet()
     m_format = TextFormat::forNewSheet();
     m_savedBytes.clear();
     m_workingLines.clear();
+    m_savedHash.clear();
     m_backupCurrent = false;
+    m_backupPath.clear();
+    m_disk = FileStamp();
+    m_lock.reset();
+    m_memoTyped = false;
+    watchFile();
+    setReadOnly(QString());
     emit titleChanged(windowTitle());
     m_sheetModified = false;
     m_homePageAddress = QStringLiteral("about:blank");
@@ -281,48 +367,217 @@ bool SheetController::hasUnsavedChanges() const
     return m_sheetModified || m_sheetLines != m_savedLines;
 }
 
-// Puts the last opened or saved state back in place of the working copy,
-// which preview refreshes may have rewritten, and removes the backup copy.
-bool SheetController::putBackSavedState()
+void SheetController::setReadOnly(const QString &reason)
+{
+    const bool changed = reason != m_readOnlyReason;
+    m_readOnlyReason = reason;
+    if (changed)
+        emit readOnlyChanged(!reason.isEmpty(), reason);
+    emit titleChanged(windowTitle());
+    if (!reason.isEmpty())
+        emit statusMessage(QStringLiteral("Только чтение: %1. Правки не показываются в окне "
+                                          "просмотра; сохранить их можно командой «Сохранить "
+                                          "как».")
+                               .arg(reason));
+}
+
+void SheetController::rememberDisk(const QByteArray &bytes)
+{
+    m_disk = FileStamp::of(m_currentFileName, bytes);
+    m_offeredHash.clear();
+}
+
+// Watches the sheet's file for other programs' changes; a replace (ours
+// too) ends the watch on the old file, so it is set again after each write.
+void SheetController::watchFile()
+{
+    const QStringList watched = m_watcher.files();
+    if (!watched.isEmpty() && (watched.size() > 1 || watched.first() != m_currentFileName))
+        m_watcher.removePaths(watched);
+    if (!m_currentFileName.isEmpty() && !m_watcher.files().contains(m_currentFileName) &&
+        QFileInfo::exists(m_currentFileName))
+        m_watcher.addPath(m_currentFileName);
+}
+
+Prompts::OutsideChoice SheetController::askOutside(Purpose purpose, FileStamp::Change change)
+{
+    const QString name = native(m_currentFileName);
+    const bool missing = change == FileStamp::Change::Missing;
+    QString text =
+        missing ? QStringLiteral("Файл %1 удалён или переименован другой программой.").arg(name)
+                : QStringLiteral("Файл %1 изменён другой программой после того, как "
+                                 "Quillmere прочитал или записал его.")
+                      .arg(name);
+    text += QStringLiteral("\n\n");
+    switch (purpose) {
+    case Purpose::Leave:
+        text += missing ? QStringLiteral("«Взять версию с диска» — оставить его удалённым.\n"
+                                         "«Оставить мою» — восстановить файл в состоянии "
+                                         "последнего открытия или сохранения.\n")
+                        : QStringLiteral("«Взять версию с диска» — оставить файл таким, как его "
+                                         "записала другая программа.\n«Оставить мою» — вернуть "
+                                         "файл в состояние последнего открытия или "
+                                         "сохранения.\n");
+        text += QStringLiteral("«Отмена» — не закрывать файл.");
+        break;
+    case Purpose::Save:
+    case Purpose::Refresh:
+    case Purpose::Watch:
+        text += missing ? QStringLiteral("«Взять версию с диска» — ничего не записывать.\n")
+                        : QStringLiteral("«Взять версию с диска» — открыть файл заново; "
+                                         "несохранённые правки будут потеряны.\n");
+        text += purpose == Purpose::Watch
+                    ? QStringLiteral("«Оставить мою» — при следующей записи записать версию "
+                                     "редактора поверх неё.\n«Отмена» — решить позже.")
+                    : QStringLiteral("«Оставить мою» — записать версию редактора поверх "
+                                     "неё.\n«Отмена» — ничего не записывать.");
+        break;
+    }
+    return m_prompts ? m_prompts->askOutsideChange(Caption, text) : Prompts::OutsideChoice::Cancel;
+}
+
+// Before a write to the sheet's file: another program's change is never
+// overwritten without the user's word.
+SheetController::Guard SheetController::guardOutsideChange(Purpose purpose)
+{
+    if (!m_disk.known)
+        return Guard::Proceed;
+    FileStamp now;
+    const FileStamp::Change change = m_disk.compare(m_currentFileName, &now);
+    if (change == FileStamp::Change::Same) {
+        m_disk = now;
+        return Guard::Proceed;
+    }
+    // Auto-refresh runs with every panel click: a version the user has
+    // already declined to overwrite is not asked about again by a refresh.
+    if (purpose == Purpose::Refresh) {
+        if (change == FileStamp::Change::Changed && now.hash == m_offeredHash)
+            return Guard::Cancel;
+        m_offeredHash = now.hash;
+    }
+    switch (askOutside(purpose, change)) {
+    case Prompts::OutsideChoice::KeepMine:
+        return Guard::Proceed;
+    case Prompts::OutsideChoice::TakeDisk:
+        if (change == FileStamp::Change::Missing)
+            return Guard::Cancel;
+        return loadSheet(m_currentFileName, m_readOnlyReason, keepLock()) ? Guard::Reloaded
+                                                                          : Guard::Cancel;
+    case Prompts::OutsideChoice::Cancel:
+        break;
+    }
+    return Guard::Cancel;
+}
+
+void SheetController::checkOutsideChange()
+{
+    if (m_currentFileName.isEmpty() || !m_disk.known)
+        return;
+    const Busy busy(m_busy);
+    watchFile();
+    FileStamp now;
+    const FileStamp::Change change = m_disk.compare(m_currentFileName, &now);
+    if (change == FileStamp::Change::Same) {
+        m_disk = now;
+        return;
+    }
+    // A file that is gone offers nothing to take: the choice comes with the
+    // next write or on leaving.
+    if (change == FileStamp::Change::Missing)
+        return;
+    if (now.hash == m_offeredHash)
+        return;
+    if (isReadOnly() && !hasUnsavedChanges() && !m_memoTyped) {
+        loadSheet(m_currentFileName, m_readOnlyReason, keepLock());
+        return;
+    }
+    m_offeredHash = now.hash;
+    switch (askOutside(Purpose::Watch, change)) {
+    case Prompts::OutsideChoice::TakeDisk:
+        loadSheet(m_currentFileName, m_readOnlyReason, keepLock());
+        break;
+    case Prompts::OutsideChoice::KeepMine:
+        // Taken as known: the next write goes over it without asking again.
+        m_disk = now;
+        break;
+    case Prompts::OutsideChoice::Cancel:
+        break;
+    }
+}
+
+// Leaves the file as the user leaves the sheet: a file still holding what
+// was opened or saved is not touched; one holding the editor's own working
+// copy gets the opened or saved bytes back; another program's version is
+// the user's choice. Nothing here keeps the user in: a failed write says
+// where the backup copy stays and lets the user leave all the same.
+bool SheetController::leaveFile()
 {
     if (m_currentFileName.isEmpty())
         return true;
-    const QString backup = BackupCopy(m_currentFileName);
-    QString error;
-    if (m_backupCurrent && QFileInfo::exists(backup)) {
-        if (!replaceFileWith(backup, m_currentFileName, &error)) {
-            reportError(error);
-            return false;
-        }
-    } else if (!m_savedBytes.isNull() || QFileInfo::exists(backup)) {
-        // The backup copy could not be kept up to date: the saved bytes in
-        // memory are the truth.
-        if (!m_savedBytes.isNull() &&
-            !writeFileAtomically(m_currentFileName, m_savedBytes, &error)) {
-            reportError(error);
-            return false;
-        }
-        removeFileIfExists(backup, nullptr);
+    if (isReadOnly()) {
+        m_backupCurrent = false;
+        return true;
     }
-    m_backupCurrent = false;
-    m_workingLines = m_savedLines;
+    FileStamp now;
+    const FileStamp::Change change =
+        m_disk.known ? m_disk.compare(m_currentFileName, &now) : FileStamp::Change::Changed;
+    bool putBack = false;
+    if (change == FileStamp::Change::Same) {
+        putBack = m_disk.hash != m_savedHash;
+    } else if (change == FileStamp::Change::Changed && now.hash == m_savedHash) {
+        putBack = false;
+    } else {
+        switch (askOutside(Purpose::Leave, change)) {
+        case Prompts::OutsideChoice::TakeDisk:
+            break;
+        case Prompts::OutsideChoice::KeepMine:
+            putBack = true;
+            break;
+        case Prompts::OutsideChoice::Cancel:
+            return false;
+        }
+    }
+    if (putBack) {
+        const WriteOutcome w =
+            writeKeepingIdentity(m_currentFileName, m_savedBytes,
+                                 m_backupCurrent ? InPlace::WhenNeeded : InPlace::Never);
+        if (!w.ok) {
+            const QString where =
+                m_backupCurrent
+                    ? QStringLiteral("Версия последнего открытия или сохранения остаётся в "
+                                     "резервной копии %1.")
+                          .arg(native(m_backupPath))
+                    : QStringLiteral("Резервной копии нет: версия последнего открытия или "
+                                     "сохранения останется только в редакторе.");
+            if (!m_prompts ||
+                !m_prompts->askYesNo(Caption, w.error + QStringLiteral("\n\n") + where +
+                                                  QStringLiteral("\n\nВсё равно закрыть файл?")))
+                return false;
+            // The backup stays where it is, for the next opening to find.
+            m_backupCurrent = false;
+            return true;
+        }
+        rememberDisk(m_savedBytes);
+    }
+    removeBackups();
+    // What a refresh compares with, should the sheet stay open.
+    m_workingLines = m_disk.hash == m_savedHash ? m_savedLines : QStringList();
     return true;
 }
 
 bool SheetController::AskSaveChanges()
 {
+    const Busy busy(m_busy);
     m_canProceed = true;
     // What the memo holds counts, typed or not.
     RebuildSheet();
-    bool saved = false;
     if (hasUnsavedChanges()) {
         switch (m_prompts
                     ? m_prompts->askYesNoCancel(
                           Caption, QStringLiteral("Текущий файл изменен. Сохранить изменения?"))
                     : Prompts::Answer::Cancel) {
         case Prompts::Answer::Yes:
-            saved = SaveAction();
-            if (!saved)
+            if (!SaveAction())
                 m_canProceed = false;
             break;
         case Prompts::Answer::No:
@@ -332,17 +587,8 @@ bool SheetController::AskSaveChanges()
             break;
         }
     }
-    if (m_canProceed && !m_currentFileName.isEmpty()) {
-        if (saved) {
-            // The working copy is the saved state: the backup has done its job.
-            QString error;
-            if (!removeFileIfExists(BackupCopy(m_currentFileName), &error))
-                reportError(error);
-            m_backupCurrent = false;
-        } else if (!putBackSavedState()) {
-            m_canProceed = false;
-        }
-    }
+    if (m_canProceed && !leaveFile())
+        m_canProceed = false;
     return m_canProceed;
 }
 
@@ -362,13 +608,10 @@ void SheetController::OpenFileAction()
 // the sheet stays open as it is, so its backup copy is written again.
 void SheetController::restoreBackupAfterCancel()
 {
-    if (m_currentFileName.isEmpty() || m_savedBytes.isNull())
+    if (m_currentFileName.isEmpty() || m_savedBytes.isNull() || isReadOnly() || m_backupCurrent)
         return;
-    QString error;
-    if (writeFileAtomically(BackupCopy(m_currentFileName), m_savedBytes, &error))
-        m_backupCurrent = true;
-    else
-        reportError(error);
+    makeBackup(m_savedBytes, QStringLiteral("Таблица стилей остаётся открытой без резервной "
+                                            "копии."));
 }
 
 void SheetController::OpenSheetWithDialog()
@@ -379,48 +622,132 @@ void SheetController::OpenSheetWithDialog()
         restoreBackupAfterCancel();
 }
 
+// Reopening the open sheet: the lock (or its absence) stays as it is.
+SheetController::LockTake SheetController::keepLock()
+{
+    LockTake keep;
+    keep.state = SheetLock::State::Held;
+    return keep;
+}
+
+SheetController::LockTake SheetController::takeLock(const QString &path)
+{
+    LockTake take;
+    if (m_lock && m_lock->held() && m_lock->key() == canonicalPath(path)) {
+        take.state = SheetLock::State::Held;
+        return take;
+    }
+    take.lock = std::make_unique<SheetLock>(path);
+    take.state = take.lock->acquire();
+    if (take.state != SheetLock::State::Held)
+        take.lock.reset();
+    return take;
+}
+
+// A backup copy left by an editing that did not end in order: beside the
+// sheet, or in the user's data folder. A foreign object at the name is no
+// backup and is never read.
+QString SheetController::findLeftoverBackup(const QString &path) const
+{
+    for (const QString &candidate : {BackupCopy(path), dataFolderBackup(path)})
+        if (!candidate.isEmpty() && inspectBackupName(candidate).state == BackupName::State::Ours)
+            return candidate;
+    return QString();
+}
+
 bool SheetController::OpenSheetFile(const QString &path)
 {
-    const QString backup = BackupCopy(path);
-    if (QFileInfo::exists(backup)) {
+    const Busy busy(m_busy);
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    int error = 0;
+    const FileKind kind = fileKindOf(fullPath, &error);
+    if (kind != FileKind::Regular) {
+        reportError(notAFileMessage(fullPath, kind, error));
+        return false;
+    }
+    // The lock first: a backup beside a sheet another window has open is that
+    // window's, not a sign of a crash.
+    LockTake lock = takeLock(fullPath);
+    if (lock.state == SheetLock::State::HeldElsewhere) {
+        if (!m_prompts ||
+            !m_prompts->askOpenReadOnly(
+                Caption, QStringLiteral("Файл %1 уже открыт в другом окне Quillmere.\n\n"
+                                        "Его можно открыть только для чтения: правки "
+                                        "сохраняются командой «Сохранить как» под другим "
+                                        "именем.")
+                             .arg(native(fullPath))))
+            return false;
+        return loadSheet(fullPath, OtherWindow, std::move(lock));
+    }
+    const QString leftover = findLeftoverBackup(fullPath);
+    if (!leftover.isEmpty()) {
         const Prompts::Answer a =
             m_prompts ? m_prompts->askYesNoCancel(QStringLiteral("ВНИМАНИЕ!"), leftoverBackupText())
                       : Prompts::Answer::Cancel;
         if (a == Prompts::Answer::Cancel)
             return false;
         if (a == Prompts::Answer::No) {
-            QString error;
-            if (!replaceFileWith(backup, path, &error)) {
-                reportError(error);
+            // The backup's bytes are written over the file as a save would;
+            // the backup itself stays until the new one replaces it.
+            QByteArray bytes;
+            QString why;
+            if (!readBackupFile(leftover, &bytes, &why)) {
+                reportError(why);
+                return false;
+            }
+            const WriteOutcome w = writeKeepingIdentity(fullPath, bytes, InPlace::WhenNeeded);
+            if (!w.ok) {
+                reportError(w.error);
                 return false;
             }
         }
         // Yes: the file is taken as it is; loading writes a fresh backup over
         // the old one, so the old one is never deleted before that.
     }
-    return LoadSheetFile(path);
+    return loadSheet(fullPath, QString(), std::move(lock));
 }
 
 bool SheetController::LoadSheetFile(const QString &path)
 {
-    const FileRead read = readWholeFile(path);
+    const Busy busy(m_busy);
+    const QString fullPath = QFileInfo(path).absoluteFilePath();
+    LockTake lock = takeLock(fullPath);
+    const QString readOnly =
+        lock.state == SheetLock::State::HeldElsewhere ? OtherWindow : QString();
+    return loadSheet(fullPath, readOnly, std::move(lock));
+}
+
+bool SheetController::loadSheet(const QString &fullPath, QString readOnlyReason, LockTake lock)
+{
+    const FileRead read = readWholeFile(fullPath);
     if (!read.ok) {
         reportError(read.error);
         return false;
     }
     const DecodedText text = decodeSheetBytes(read.bytes);
     if (!text.ok) {
-        reportError(QStringLiteral("Файл %1 не открыт.\n%2")
-                        .arg(QDir::toNativeSeparators(path), text.error));
+        reportError(QStringLiteral("Файл %1 не открыт.\n%2").arg(native(fullPath), text.error));
         return false;
     }
+    int error = 0;
+    if (readOnlyReason.isEmpty() && !mayWrite(fullPath, &error))
+        readOnlyReason = readOnlyReasonFor(error);
 
-    const QString fullPath = QFileInfo(path).absoluteFilePath();
-    QString error;
-    m_backupCurrent = writeFileAtomically(BackupCopy(fullPath), read.bytes, &error);
-    if (!m_backupCurrent)
-        reportError(error + QStringLiteral("\n\nФайл открыт без резервной копии: окно просмотра "
-                                           "не будет записывать его до сохранения."));
+    // From here on the file is the open sheet.
+    if (lock.lock || lock.state != SheetLock::State::Held)
+        m_lock = std::move(lock.lock);
+    m_currentFileName = fullPath;
+    m_savedBytes = read.bytes;
+    rememberDisk(read.bytes);
+    m_savedHash = m_disk.hash;
+    m_backupCurrent = false;
+    m_backupPath.clear();
+    // A read-only sheet is never written, so it needs no backup copy.
+    if (readOnlyReason.isEmpty())
+        makeBackup(read.bytes, QStringLiteral("Файл открыт без резервной копии: окно просмотра "
+                                              "не будет записывать его до сохранения."));
+    watchFile();
+    m_memoTyped = false;
 
     // The table is read from the decoded text itself; the sheet's lines are
     // written from the table by the rebuild below.
@@ -428,15 +755,14 @@ bool SheetController::LoadSheetFile(const QString &path)
     m_memoLines.clear();
     m_table = LoadSheetIntoTable(text);
     m_spans.clear();
-    m_currentFileName = fullPath;
     m_format = text.format;
-    m_savedBytes = read.bytes;
     m_selectedIndex = m_table.Count() > 0 ? 0 : -1;
     m_currentStyleIndex = -1;
     emitList();
     ListTagClick();
     SaveLastFileNameCSS();
     m_sheetModified = false;
+    setReadOnly(readOnlyReason);
     emit basePageRequested();
     m_history.reset();
     RebuildSheet();
@@ -446,15 +772,62 @@ bool SheetController::LoadSheetFile(const QString &path)
     return true;
 }
 
+// Writes the backup copy beside the sheet; where the sheet's folder takes
+// none (no rights there, a name too long, a full disk), into the user's data
+// folder. A foreign object at the backup's name is left alone: the sheet
+// then has no backup, and the user is told so (whatItMeans says what follows).
+bool SheetController::makeBackup(const QByteArray &bytes, const QString &whatItMeans)
+{
+    const QString beside = BackupCopy(m_currentFileName);
+    const QString inData = dataFolderBackup(m_currentFileName);
+    const BackupWrite w = writeBackupFile(beside, bytes, m_currentFileName);
+    QString error = w.error;
+    if (w.ok) {
+        m_backupPath = beside;
+    } else if (!w.refused && !inData.isEmpty()) {
+        const BackupWrite d =
+            writeBackupFile(dataFolderBackup(m_currentFileName, true), bytes, m_currentFileName);
+        if (d.ok) {
+            m_backupPath = inData;
+            emit statusMessage(QStringLiteral("Резервная копия не помещается рядом с файлом (%1); "
+                                              "она хранится в %2")
+                                   .arg(w.error.section(u'\n', 1), native(inData)));
+        }
+    }
+    m_backupCurrent = !m_backupPath.isEmpty();
+    if (!m_backupCurrent) {
+        reportError(error + QStringLiteral("\n\n") + whatItMeans);
+        return false;
+    }
+    // An older copy at the other place would be taken for a leftover later.
+    const QString other = m_backupPath == beside ? inData : beside;
+    if (!other.isEmpty())
+        removeBackupFile(other, nullptr);
+    return true;
+}
+
+// A backup that cannot be removed stays current: it still holds the saved
+// bytes, and the next opening will offer it.
+void SheetController::removeBackups()
+{
+    QString error;
+    if (m_backupCurrent && !removeBackupFile(m_backupPath, &error)) {
+        emit statusMessage(error.section(u'\n', 0, 0));
+        return;
+    }
+    m_backupCurrent = false;
+}
+
 bool SheetController::SaveAction()
 {
-    if (!m_currentFileName.isEmpty())
+    if (!m_currentFileName.isEmpty() && !isReadOnly())
         return SaveCSSproc();
     return SaveAsAction();
 }
 
 bool SheetController::SaveAsAction()
 {
+    const Busy busy(m_busy);
     const QString chosen =
         m_prompts ? m_prompts->saveFileName(QStringLiteral("Сохранить как..."), dialogDir(),
                                             CssFilter, QStringLiteral("css"))
@@ -464,6 +837,14 @@ bool SheetController::SaveAsAction()
         return false;
     }
     const QString target = QFileInfo(chosen).absoluteFilePath();
+    LockTake lock = takeLock(target);
+    if (lock.state == SheetLock::State::HeldElsewhere) {
+        reportError(QStringLiteral("Файл %1 открыт в другом окне Quillmere: сохранить под этим "
+                                   "именем нельзя. Выберите другое имя.")
+                        .arg(native(target)));
+        m_canProceed = false;
+        return false;
+    }
     if (QFileInfo::exists(target) && target != m_currentFileName) {
         if (!m_prompts->askYesNo(Caption,
                                  QStringLiteral("Такой файл уже существует.Заменить его?"))) {
@@ -474,16 +855,30 @@ bool SheetController::SaveAsAction()
         }
     }
     const QString previous = m_currentFileName;
-    if (!previous.isEmpty() && previous != target)
-        putBackSavedState();
+    const bool otherFile = lock.lock != nullptr || canonicalPath(target) != canonicalPath(previous);
+    if (!previous.isEmpty() && otherFile && !leaveFile()) {
+        m_canProceed = false;
+        return false;
+    }
 
+    const FileStamp previousDisk = m_disk;
     m_currentFileName = target;
-    if (SaveCSSproc())
+    // Another file: the user has just said it may be replaced.
+    if (otherFile)
+        m_disk = FileStamp();
+    if (SaveCSSproc()) {
+        if (otherFile) {
+            m_lock = std::move(lock.lock);
+            setReadOnly(QString());
+        }
         return true;
+    }
     // Nothing was written: the sheet keeps its old name and backup.
     m_currentFileName = previous;
-    if (!previous.isEmpty() && previous != target)
+    m_disk = previousDisk;
+    if (!previous.isEmpty() && otherFile)
         restoreBackupAfterCancel();
+    watchFile();
     emit titleChanged(windowTitle());
     m_canProceed = false;
     return false;
@@ -491,29 +886,42 @@ bool SheetController::SaveAsAction()
 
 bool SheetController::SaveCSSproc()
 {
+    const Busy busy(m_busy);
     RebuildSheet();
+    switch (guardOutsideChange(Purpose::Save)) {
+    case Guard::Proceed:
+        break;
+    case Guard::Reloaded:
+    case Guard::Cancel:
+        return false;
+    }
     TextFormat format = m_format;
     bool switched = false;
     const QByteArray bytes = encodeSheetLines(m_sheetLines, &format, &switched);
-    QString error;
-    if (!writeFileAtomically(m_currentFileName, bytes, &error)) {
-        reportError(error + QStringLiteral("\n\nИзменения не сохранены."));
+    // In place only with the last saved state safe in the backup copy, or
+    // over a file the user has just agreed to replace.
+    const WriteOutcome w = writeKeepingIdentity(
+        m_currentFileName, bytes,
+        m_backupCurrent || !m_disk.known ? InPlace::WhenNeeded : InPlace::Never);
+    if (!w.ok) {
+        reportError(w.error + QStringLiteral("\n\nИзменения не сохранены."));
         return false;
     }
     m_format = format;
     m_savedBytes = bytes;
-    const QString backup = BackupCopy(m_currentFileName);
-    m_backupCurrent = writeFileAtomically(backup, bytes, &error);
-    if (!m_backupCurrent) {
+    rememberDisk(bytes);
+    m_savedHash = m_disk.hash;
+    watchFile();
+    if (!makeBackup(bytes, QStringLiteral("Таблица стилей сохранена, но резервная копия не "
+                                          "обновлена."))) {
         // A stale backup would put the old text back when the sheet is left.
-        removeFileIfExists(backup, nullptr);
-        reportError(error + QStringLiteral("\n\nТаблица стилей сохранена, но резервная копия "
-                                           "не обновлена."));
+        removeBackupFile(BackupCopy(m_currentFileName), nullptr);
     }
     SaveLastFileNameCSS();
     m_sheetModified = false;
     m_savedLines = m_sheetLines;
     m_workingLines = m_sheetLines;
+    m_memoTyped = false;
     if (switched)
         emit statusMessage(QStringLiteral("Файл содержит символы вне кодировки Windows-1251 и "
                                           "сохранён в кодировке UTF-8"));
@@ -547,13 +955,22 @@ void SheetController::OpenLastFileCSS(const QStringList &arguments)
             m_settings->value(SettingsStore::Key::A, QStringLiteral("PathToLastFile")).toString();
         name = m_settings->value(SettingsStore::Key::A, QStringLiteral("LastNameStyle")).toString();
     }
-    if (!arguments.isEmpty() && QFileInfo(arguments.first()).isFile())
-        path = QFileInfo(arguments.first()).absoluteFilePath();
+    if (!arguments.isEmpty()) {
+        // Looked at, not opened: a named pipe would hold the window.
+        const QString given = QFileInfo(arguments.first()).absoluteFilePath();
+        int error = 0;
+        const FileKind kind = fileKindOf(given, &error);
+        if (kind == FileKind::Regular)
+            path = given;
+        else
+            emit statusMessage(QStringLiteral("Файл из командной строки не открыт. %1")
+                                   .arg(notAFileMessage(given, kind, error)));
+    }
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     if (!OpenSheetFile(path))
         return;
-    const int found = int(m_table.names().indexOf(name));
+    const int found = int(m_table.allNames().indexOf(name));
     if (found >= 0) {
         m_selectedIndex = found;
         emit selectionChanged(found);
@@ -563,10 +980,16 @@ void SheetController::OpenLastFileCSS(const QStringList &arguments)
 
 bool SheetController::writeWorkingCopy()
 {
+    const Busy busy(m_busy);
     commitMemo();
     RebuildSheet();
     if (m_currentFileName.isEmpty() || !QFileInfo::exists(m_currentFileName))
         return true;
+    if (isReadOnly()) {
+        // The page shows the file as it is on disk.
+        setReadOnly(m_readOnlyReason);
+        return true;
+    }
     // Without a backup copy the file on disk is the only copy of the last
     // saved state: it is not overwritten before the user saves.
     if (!m_backupCurrent)
@@ -575,19 +998,32 @@ bool SheetController::writeWorkingCopy()
     // was written before): nothing is written.
     if (m_sheetLines == m_workingLines)
         return true;
+    switch (guardOutsideChange(Purpose::Refresh)) {
+    case Guard::Proceed:
+        break;
+    case Guard::Reloaded:
+        return true;
+    case Guard::Cancel:
+        emit statusMessage(QStringLiteral("Окно просмотра не обновлено: файл %1 изменён другой "
+                                          "программой.")
+                               .arg(native(m_currentFileName)));
+        return false;
+    }
     TextFormat format = m_format;
     const QByteArray bytes = encodeSheetLines(m_sheetLines, &format);
-    QString error;
-    if (!writeFileAtomically(m_currentFileName, bytes, &error)) {
-        emit statusMessage(error.section(u'\n', 0, 0));
+    const WriteOutcome w = writeKeepingIdentity(m_currentFileName, bytes, InPlace::WhenNeeded);
+    if (!w.ok) {
+        emit statusMessage(w.error.section(u'\n', 0, 0));
         // Said in a box once; while the writes go on failing (every panel
         // change with auto-refresh tries again) the status bar keeps saying it.
         if (!m_workingCopyFailing)
-            reportError(error + QStringLiteral("\n\nОкно просмотра показывает прежнюю версию; "
-                                               "изменения сохраняются в редакторе."));
+            reportError(w.error + QStringLiteral("\n\nОкно просмотра показывает прежнюю версию; "
+                                                 "изменения сохраняются в редакторе."));
         m_workingCopyFailing = true;
         return false;
     }
+    rememberDisk(bytes);
+    watchFile();
     m_workingCopyFailing = false;
     m_workingLines = m_sheetLines;
     return true;
@@ -623,7 +1059,7 @@ bool SheetController::SaveHomePage(const QString &address)
         emit selectionChanged(found);
         ListTagClick();
         setMemoLines({QStringLiteral("LINK_HTML=") + address});
-        emit memoChanged(memoLines());
+        emit memoChanged(m_memoLines);
     }
     RebuildSheet();
     m_sheetModified = true;

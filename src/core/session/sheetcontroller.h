@@ -1,5 +1,7 @@
 #pragma once
+#include "core/io/filestamp.h"
 #include "core/io/sheetfile.h"
+#include "core/io/sheetlock.h"
 #include "core/session/panelport.h"
 #include "core/session/prompts.h"
 #include "core/session/settingsstore.h"
@@ -7,21 +9,35 @@
 #include "core/sheet/sheettext.h"
 
 #include <functional>
+#include <memory>
+#include <QFileSystemWatcher>
 #include <QObject>
+#include <QTimer>
 
 namespace qm::core {
+
+// Whether an edit marks the sheet modified by itself, even when the sheet's
+// text comes out the same: a click in the panel or a style-list command does,
+// typing in a field does not (the text decides there).
+enum class SheetMark
+{
+    Unchanged,
+    Modified
+};
 
 // The sheet document and the commands on it: selection of a style, rebuild
 // of the sheet text, new / open / save with the backup copy, undo and redo.
 // It holds the state the widgets show (the style list, the selected index,
 // the memo lines of the selected style) as plain values; the ui layer mirrors
-// them and reports the user's edits back (setMemoLines, selectStyle).
+// them and reports the user's edits back (setMemoLines, selectStyle,
+// takePanelEdit). The modified flag is set by the edits themselves.
 class SheetController : public QObject
 {
     Q_OBJECT
 public:
     SheetController(Prompts *prompts, SettingsStore *settings, PanelPort *panel = nullptr,
                     QObject *parent = nullptr);
+    ~SheetController() override;
 
     void setPanel(PanelPort *panel);
     void setPrompts(Prompts *prompts) { m_prompts = prompts; }
@@ -34,7 +50,6 @@ public:
     int CurrentStyleIndex() const { return m_currentStyleIndex; }
     QString CurrentFileName() const { return m_currentFileName; }
     bool SheetModified() const { return m_sheetModified; }
-    void setSheetModified(bool modified) { m_sheetModified = modified; }
     QString HomePageAddress() const { return m_homePageAddress; }
     void setHomePageAddress(const QString &address) { m_homePageAddress = address; }
     bool CanProceed() const { return m_canProceed; }
@@ -44,12 +59,13 @@ public:
 
     // The list's selected item (-1 for none).
     int selectedIndex() const { return m_selectedIndex; }
-    // The memo of the current style, as the panel and the commands work on
-    // it. A style nobody has changed yet is shown in the memo as it stands in
-    // the file (memoChanged) while this gives it in the panel's form, which
-    // the first panel change starts from; nothing of it is written back until
-    // the style is changed.
-    const QStringList &memoLines() const { return m_memoAsRead ? m_panelLines : m_memoLines; }
+    // The memo of the current style. A style nobody has changed yet shows
+    // its declarations as they stand in the file; nothing of it is written
+    // back until the style is changed.
+    const QStringList &memoLines() const { return m_memoLines; }
+    // What the panel's generator starts from: the memo, or for a style still
+    // as read what the panel made of it when it was shown.
+    const QStringList &memoForPanel() const { return m_memoAsRead ? m_panelLines : m_memoLines; }
     // The user typed in the memo (or the panel rewrote it): remembered,
     // applied by the next command. Lines equal to those the style was shown
     // with change nothing.
@@ -60,16 +76,28 @@ public:
     bool isTextOnly(int index) const;
     // A statement (@charset, @import, ...): shown, never edited or renamed.
     bool isStatement(int index) const;
+    // True while the shown style is edited as text only, or no style is
+    // shown: the panel then writes nothing back (panelTextOnly tells it).
+    bool textOnlyShown() const { return m_textOnlyShown; }
 
-    // Called before a commit moves the memo into the table (the ui moves the
-    // keyboard focus away from the field being edited, so it applies first).
-    std::function<void()> beforeCommit;
-    bool autoRefresh = false;
+    // Whether an applied change also refreshes the preview (refreshRequested).
+    bool autoRefresh() const { return m_autoRefresh; }
+    void setAutoRefresh(bool on) { m_autoRefresh = on; }
 
     // --- the sheet -------------------------------------------------------
     void ListTagClick();
     void RebuildSheet();
+    // Shows the sheet and, with auto refresh, asks for a preview refresh;
+    // with `commit` the memo is first moved into the table and the sheet
+    // rebuilt (aboutToCommit comes before that).
     void ApplyPanelChange(bool commit);
+    // The document's side of an edit made in the panel (see
+    // PanelModel::applyPanelEdit), once the panel rewrote the memo if it did:
+    // marks the sheet as `mark` says and, with `commit`, applies the memo.
+    void takePanelEdit(SheetMark mark, bool commit);
+    // BtnStyleUpdateClick: the typed memo goes into the table, the style is
+    // shown again from it and the sheet rebuilt; the sheet counts as modified.
+    void applyTypedMemo();
     void ShowCurrentSheet() { emit sheetShown(); }
     // Where the caret of the whole-sheet view goes after ShowCurrentSheet:
     // kept when it stands inside the selected style's braces, else just after
@@ -81,8 +109,10 @@ public:
     // Replaces the whole table (style list commands, undo); the selection is
     // set by the caller. currentIndex is the slot the memo now belongs to, or
     // -1 when the memo was already committed (or is to be dropped) and the
-    // next ListTagClick must not write it anywhere.
-    void replaceTable(const HMassiv &table, int selectedIndex, int currentIndex = -1);
+    // next ListTagClick must not write it anywhere. A command of the style
+    // list marks the sheet modified; a drag does not.
+    void replaceTable(const HMassiv &table, int selectedIndex, int currentIndex = -1,
+                      SheetMark mark = SheetMark::Unchanged);
 
     // --- files -----------------------------------------------------------
     void NewSheet();
@@ -102,6 +132,22 @@ public:
     bool writeWorkingCopy();
     // True when the sheet differs from its state at the last open or save.
     bool hasUnsavedChanges() const;
+
+    // --- the file on disk ------------------------------------------------
+    // A sheet whose file this user cannot write, or that another window has
+    // open: nothing is written to it, and Save asks for another name.
+    bool isReadOnly() const { return !m_readOnlyReason.isEmpty(); }
+    QString readOnlyReason() const { return m_readOnlyReason; }
+    // Where the backup copy of the open sheet lies; empty when it has none.
+    QString backupPath() const { return m_backupCurrent ? m_backupPath : QString(); }
+    // The sheet's bytes as opened or last saved.
+    const QByteArray &savedBytes() const { return m_savedBytes; }
+    // Says whether the window is idle (no dialog open): a change another
+    // program makes to the file is offered only then.
+    void setIdleCheck(std::function<bool()> isIdle) { m_isIdle = std::move(isIdle); }
+    // Looks whether another program changed the file and offers the choice
+    // (run by the file watcher once the window is idle).
+    void checkOutsideChange();
 
     // --- base page -------------------------------------------------------
     // Stores the address shown in the browser as the sheet's base page, in
@@ -129,17 +175,52 @@ signals:
     void panelTextOnly(bool textOnly);
     // The memo shows a statement, which cannot be edited.
     void memoReadOnly(bool readOnly);
+    void readOnlyChanged(bool readOnly, const QString &reason);
+    // A commit is about to move the memo into the table: the ui moves the
+    // keyboard focus away from the field being edited, so that it applies first.
+    void aboutToCommit();
 
 private:
+    enum class Guard
+    {
+        Proceed,
+        Reloaded,
+        Cancel
+    };
+    enum class Purpose
+    {
+        Save,
+        Refresh,
+        Leave,
+        Watch
+    };
+    struct LockTake
+    {
+        std::unique_ptr<SheetLock> lock; // null when the current one is kept
+        SheetLock::State state = SheetLock::State::Unavailable;
+    };
+
     void emitList();
     void reportError(const QString &text);
     void restoreBackupAfterCancel();
-    bool putBackSavedState();
+    bool leaveFile();
     void ensureFirstSnapshot();
     void loadSnapshot(const EditHistory::Entry &entry);
     QString dialogDir() const;
     // Moves what the memo holds into the current style, when it changed it.
     void commitMemo();
+
+    LockTake takeLock(const QString &path);
+    static LockTake keepLock();
+    bool loadSheet(const QString &fullPath, QString readOnlyReason, LockTake lock);
+    QString findLeftoverBackup(const QString &path) const;
+    bool makeBackup(const QByteArray &bytes, const QString &whatItMeans);
+    void removeBackups();
+    void setReadOnly(const QString &reason);
+    void rememberDisk(const QByteArray &bytes);
+    void watchFile();
+    Prompts::OutsideChoice askOutside(Purpose purpose, FileStamp::Change change);
+    Guard guardOutsideChange(Purpose purpose);
 
     Prompts *m_prompts;
     SettingsStore *m_settings;
@@ -160,6 +241,8 @@ private:
     // the panel made of it.
     bool m_memoAsRead = false;
     QStringList m_panelLines;
+    bool m_textOnlyShown = false;
+    bool m_autoRefresh = false;
 
     EditHistory m_history;
     TextFormat m_format;
@@ -172,6 +255,19 @@ private:
     QStringList m_workingLines;
     bool m_backupCurrent = false; // the backup file holds m_savedBytes
     bool m_workingCopyFailing = false;
+    QByteArray m_savedHash;
+    QString m_backupPath;     // beside the sheet, or in the user's data folder
+    QString m_readOnlyReason; // empty for a sheet that is written
+    // What the sheet's file held when the editor last read or wrote it (or
+    // when the user chose to keep the editor's version over another's).
+    FileStamp m_disk;
+    QByteArray m_offeredHash; // another program's version already offered
+    bool m_memoTyped = false;
+    std::unique_ptr<SheetLock> m_lock;
+    QFileSystemWatcher m_watcher;
+    QTimer m_outsideTimer;
+    std::function<bool()> m_isIdle;
+    int m_busy = 0; // a file command is running
 };
 
 } // namespace qm::core

@@ -84,12 +84,12 @@ void StyleListCommands::NewStyle(const QString &selector)
     if (selector.isEmpty())
         return;
     const QString name = withoutFirstAmpersand(selector);
-    const int found = findLastCaseBlind(m_sheet.StyleTable().names(), name);
+    const int found = findLastCaseBlind(m_sheet.StyleTable().allNames(), name);
     if (found < 0) {
         HMassiv table = m_sheet.StyleTable();
         table.styles.append(StyleEntry{name, {}, {}, false});
-        m_sheet.replaceTable(table, table.Count() - 1, m_sheet.CurrentStyleIndex());
-        m_sheet.setSheetModified(true);
+        m_sheet.replaceTable(table, table.Count() - 1, m_sheet.CurrentStyleIndex(),
+                             SheetMark::Modified);
         m_sheet.ListTagClick();
     } else {
         if (m_prompts)
@@ -111,7 +111,7 @@ bool StyleListCommands::canRename(const QString &name) const
             m_prompts->inform(Caption, emptyNameText(), Prompts::Icon::Error);
         return false;
     }
-    if (findOtherCaseBlind(m_sheet.StyleTable().names(), m_sheet.selectedIndex(), name) >= 0) {
+    if (findOtherCaseBlind(m_sheet.StyleTable().allNames(), m_sheet.selectedIndex(), name) >= 0) {
         if (m_prompts)
             m_prompts->inform(Caption, renameConflictText(name), Prompts::Icon::Error);
         return false;
@@ -126,8 +126,7 @@ void StyleListCommands::RenameSelected(const QString &name)
         return;
     HMassiv table = m_sheet.StyleTable();
     table.styles[selected].name = name;
-    m_sheet.replaceTable(table, selected, m_sheet.CurrentStyleIndex());
-    m_sheet.setSheetModified(true);
+    m_sheet.replaceTable(table, selected, m_sheet.CurrentStyleIndex(), SheetMark::Modified);
     m_sheet.ApplyPanelChange(true);
 }
 
@@ -145,13 +144,13 @@ void StyleListCommands::Delete()
         current = -1;
     else if (current > selected)
         --current;
-    m_sheet.replaceTable(table, std::min(selected, table.Count() - 1), current);
-    m_sheet.setSheetModified(true);
+    m_sheet.replaceTable(table, std::min(selected, table.Count() - 1), current,
+                         SheetMark::Modified);
     m_sheet.ApplyPanelChange(true);
 }
 
 // Moves the entry at `from` to `to`, the selection and the memo with it.
-void StyleListCommands::move(int from, int to)
+void StyleListCommands::move(int from, int to, SheetMark mark)
 {
     HMassiv table = m_sheet.StyleTable();
     table.styles.move(from, to);
@@ -165,7 +164,7 @@ void StyleListCommands::move(int from, int to)
         return index;
     };
     const int current = m_sheet.CurrentStyleIndex();
-    m_sheet.replaceTable(table, to, current < 0 ? -1 : follow(current));
+    m_sheet.replaceTable(table, to, current < 0 ? -1 : follow(current), mark);
 }
 
 void StyleListCommands::Up()
@@ -173,8 +172,7 @@ void StyleListCommands::Up()
     const int i = m_sheet.selectedIndex();
     if (i <= 0 || i >= m_sheet.StyleTable().Count())
         return;
-    move(i, i - 1);
-    m_sheet.setSheetModified(true);
+    move(i, i - 1, SheetMark::Modified);
     m_sheet.ApplyPanelChange(true);
 }
 
@@ -183,8 +181,7 @@ void StyleListCommands::Down()
     const int i = m_sheet.selectedIndex();
     if (i < 0 || i >= m_sheet.StyleTable().Count() - 1)
         return;
-    move(i, i + 1);
-    m_sheet.setSheetModified(true);
+    move(i, i + 1, SheetMark::Modified);
     m_sheet.ApplyPanelChange(true);
 }
 
@@ -217,8 +214,7 @@ void StyleListCommands::Sort()
         if (from == m_sheet.CurrentStyleIndex())
             current = int(to);
     }
-    m_sheet.replaceTable(table, selected, current);
-    m_sheet.setSheetModified(true);
+    m_sheet.replaceTable(table, selected, current, SheetMark::Modified);
     m_sheet.ApplyPanelChange(true);
 }
 
@@ -233,7 +229,7 @@ void StyleListCommands::Drop(int row)
         m_sheet.replaceTable(m_sheet.StyleTable(), current, current);
         return;
     }
-    move(current, row);
+    move(current, row, SheetMark::Unchanged);
 }
 
 } // namespace qm::core

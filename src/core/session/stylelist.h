@@ -7,6 +7,7 @@ namespace qm::core {
 
 class Prompts;
 class SheetController;
+enum class SheetMark;
 
 // Name rules of the style list.
 namespace StyleListRules {
@@ -55,7 +56,7 @@ public:
     void Drop(int row);
 
 private:
-    void move(int from, int to);
+    void move(int from, int to, SheetMark mark);
 
     SheetController &m_sheet;
     Prompts *m_prompts;

@@ -61,9 +61,7 @@ int StyleUnderCaret(const SheetController &sheet, int caretOffset)
 
 void BtnStyleUpdateClick(SheetController &sheet)
 {
-    sheet.setSheetModified(true);
-    sheet.ListTagClick();
-    sheet.RebuildSheet();
+    sheet.applyTypedMemo();
 }
 
 void N25Click(SheetController &sheet)

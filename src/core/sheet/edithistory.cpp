@@ -261,12 +261,14 @@ EditHistory::Entry EditHistory::moveTo(int slot)
 
 EditHistory::Entry EditHistory::undo()
 {
+    Q_ASSERT(canUndo());
     ++m_redoCount;
     return moveTo(m_top - 1);
 }
 
 EditHistory::Entry EditHistory::redo()
 {
+    Q_ASSERT(canRedo());
     --m_redoCount;
     return moveTo(m_top + 1);
 }

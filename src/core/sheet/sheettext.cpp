@@ -137,7 +137,7 @@ bool StyleEntry::operator==(const StyleEntry &other) const
            selectorAsRead() == other.selectorAsRead();
 }
 
-QStringList HMassiv::names() const
+QStringList HMassiv::allNames() const
 {
     QStringList out;
     out.reserve(styles.size());

@@ -112,9 +112,19 @@ struct HMassiv
     int trailingAfter = -1; // readOrder of the entry it followed
 
     int Count() const { return int(styles.size()); }
-    QString Names(int i) const { return styles.at(i).name; }
-    const QStringList &Declarations(int i) const { return styles.at(i).declarations(); }
-    QStringList names() const;
+    // Precondition for both: 0 <= i < Count().
+    QString Names(int i) const
+    {
+        Q_ASSERT(i >= 0 && i < Count());
+        return styles.at(i).name;
+    }
+    const QStringList &Declarations(int i) const
+    {
+        Q_ASSERT(i >= 0 && i < Count());
+        return styles.at(i).declarations();
+    }
+    // Every style's name, in table order.
+    QStringList allNames() const;
 
     bool operator==(const HMassiv &) const = default;
 };

@@ -18,13 +18,19 @@ using namespace PaletteGeometry;
 
 namespace {
 
+QColor toQColor(quint32 color)
+{
+    const Rgb rgb = RgbOf(color);
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
 QImage paletteImage()
 {
     QImage image(Width, Height, QImage::Format_RGB32);
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
             const quint32 c = pixelColor(x, y);
-            image.setPixel(x, y, qRgb(red(c), green(c), blue(c)));
+            image.setPixel(x, y, toQColor(c).rgb());
         }
     }
     return image;
@@ -175,13 +181,12 @@ void TColorForm::Image1Click()
 
 void TColorForm::DLClick()
 {
-    ColorDialog->setCurrentColor(isSystemColor(sample)
-                                     ? palette().color(QPalette::Button)
-                                     : QColor(red(sample), green(sample), blue(sample)));
+    ColorDialog->setCurrentColor(isSystemColor(sample) ? palette().color(QPalette::Button)
+                                                       : toQColor(sample));
     if (ColorDialog->exec() != QDialog::Accepted)
         return;
     const QColor chosen = ColorDialog->selectedColor();
-    PickedColor = fromRgb(chosen.red(), chosen.green(), chosen.blue());
+    PickedColor = RgbColor(chosen.red(), chosen.green(), chosen.blue());
     accept();
 }
 
@@ -194,9 +199,8 @@ void TColorForm::setSample(quint32 color)
 {
     sample = color;
     QPalette p = ResColor->palette();
-    p.setColor(QPalette::Window, isSystemColor(color)
-                                     ? palette().color(QPalette::Button)
-                                     : QColor(red(color), green(color), blue(color)));
+    p.setColor(QPalette::Window,
+               isSystemColor(color) ? palette().color(QPalette::Button) : toQColor(color));
     ResColor->setPalette(p);
     ResColorHex->setText(sampleText(color));
 }

@@ -1,7 +1,6 @@
 #include "ui/mainwindow/layoutsettings.h"
 #include "core/session/settingsstore.h"
 #include "core/session/sheetcontroller.h"
-#include "ui/mainwindow/pagecontrol.h"
 #include "ui/mainwindow/panellayout.h"
 #include "ui/mainwindow/previewbinder.h"
 #include "ui/mainwindow/tmainform.h"
@@ -9,7 +8,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QTabWidget>
 
 using namespace qm::core;
 
@@ -45,11 +43,11 @@ void apply(TMainForm &form, SettingsStore &store)
     if (has(store, "FloatPanel") && read(store, "FloatPanel").toBool())
         form.actions().FloatPanel->trigger();
     if (has(store, "AutoRefresh") && read(store, "AutoRefresh").toBool())
-        form.preview()->AutoRefreshAction->setChecked(true);
+        form.preview()->actions().AutoRefreshAction->setChecked(true);
     if (has(store, "Viewer")) {
         bool ok = false;
         const int tab = read(store, "Viewer").toInt(&ok);
-        if (ok && tab >= 0 && tab < form.Viewer->count())
+        if (ok && tab >= 0 && tab <= PreviewBinder::PreView)
             form.previewBinder()->setViewerTab(tab);
     }
     if (has(store, "PanelListWidth")) {
@@ -72,9 +70,9 @@ void store(TMainForm &form, SettingsStore &store)
     const QList<std::pair<const char *, QVariant>> values = {
         {"Maximized", flag(form.isMaximized())},
         {"FloatPanel", flag(form.actions().FloatPanel->isChecked())},
-        {"AutoRefresh", flag(form.preview()->AutoRefreshAction->isChecked())},
-        {"Viewer", form.Viewer->currentIndex()},
-        {"TabPanel", form.TABPANEL->currentIndex()},
+        {"AutoRefresh", flag(form.preview()->actions().AutoRefreshAction->isChecked())},
+        {"Viewer", form.viewerTab()},
+        {"TabPanel", form.panelTab()},
         {"HomePage", form.sheet().HomePageAddress()},
         {"PanelListWidth", form.panelLayout()->panelListWidth()},
         {"PHTMLHeight", form.phtmlHeight()},

@@ -127,13 +127,14 @@ MainActions::MainActions(QObject *owner)
         item->setToolTip(QString());
 }
 
-void MainActions::buildMenus(QMenuBar *bar, PreviewPane *preview) const
+void MainActions::buildMenus(QMenuBar *bar, PreviewPane *pane) const
 {
+    const PreviewActions &preview = pane->actions();
     QMenu *file = bar->addMenu(QStringLiteral("Файл"));
     file->setObjectName(QStringLiteral("MenuFile"));
     file->addAction(New);
     file->addSeparator();
-    file->addActions({OpenFile, Save, SaveAs, preview->OpenHomePage});
+    file->addActions({OpenFile, Save, SaveAs, preview.OpenHomePage});
     file->addSeparator();
     file->addAction(QuitQuillmere);
 
@@ -147,26 +148,28 @@ void MainActions::buildMenus(QMenuBar *bar, PreviewPane *preview) const
 
     QMenu *browser = bar->addMenu(QStringLiteral("Браузер"));
     browser->setObjectName(QStringLiteral("MenuBrowser"));
-    browser->addActions({preview->GotoBack, preview->GotoForward});
+    browser->addActions({preview.GotoBack, preview.GotoForward});
     browser->addSeparator();
     browser->addActions(
-        {preview->OpenHomePage, preview->SaveHomePage, preview->GoNavigatorToLINK_HTML});
+        {preview.OpenHomePage, preview.SaveHomePage, preview.GoNavigatorToLINK_HTML});
     browser->addSeparator();
     // The menu names this command differently from its tool button.
     QAction *toEditor = browser->addAction(QStringLiteral("Загрузить HTML для редактирования"));
     toEditor->setObjectName(QStringLiteral("ActionToEditorItem"));
-    toEditor->setIcon(preview->ActionToEditor->icon());
-    toEditor->setStatusTip(preview->ActionToEditor->statusTip());
-    QObject::connect(toEditor, &QAction::triggered, preview->ActionToEditor, &QAction::trigger);
-    browser->addAction(preview->ActionFormEditor);
+    toEditor->setIcon(preview.ActionToEditor->icon());
+    toEditor->setStatusTip(preview.ActionToEditor->statusTip());
+    QObject::connect(toEditor, &QAction::triggered, preview.ActionToEditor, &QAction::trigger);
+    browser->addAction(preview.ActionFormEditor);
     browser->addSeparator();
-    browser->addActions({preview->RefreshView, preview->StopNavigate, preview->AutoRefreshAction});
+    browser->addActions({preview.RefreshView, preview.StopNavigate, preview.AutoRefreshAction});
+    browser->addSeparator();
+    browser->addActions({preview.InspectAction, preview.CheckUnusedAction});
 
     QMenu *view = bar->addMenu(QStringLiteral("Вид"));
     view->setObjectName(QStringLiteral("MenuView"));
-    view->addActions({FloatPanel, preview->AutoRefreshAction});
+    view->addActions({FloatPanel, preview.AutoRefreshAction});
     view->addSeparator();
-    view->addAction(preview->RefreshView);
+    view->addAction(preview.RefreshView);
 
     QMenu *style = bar->addMenu(QStringLiteral("Стиль"));
     style->setObjectName(QStringLiteral("MenuStyle"));

@@ -36,5 +36,5 @@ struct MainActions
     QAction *N36; // "Интеграция": a menu title that runs a command
 
     // Fills the menu bar in the documented order.
-    void buildMenus(QMenuBar *bar, PreviewPane *preview) const;
+    void buildMenus(QMenuBar *bar, PreviewPane *pane) const;
 };

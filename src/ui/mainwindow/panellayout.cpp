@@ -41,8 +41,8 @@ void SplitterHandle::paintEvent(QPaintEvent *)
 }
 
 PanelLayout::PanelLayout(const Parts &parts, QObject *parent)
-    : QObject(parent), TimerFloat(new QTimer(this)), cursorPos([] { return QCursor::pos(); }),
-      m(parts)
+    : QObject(parent), TimerFloat(new QTimer(this)), m(parts),
+      m_cursorPos([] { return QCursor::pos(); })
 {
     TimerFloat->setObjectName(QStringLiteral("TimerFloat"));
     TimerFloat->setInterval(600);
@@ -152,7 +152,7 @@ void PanelLayout::PanelALLMouseMove(const QPoint &globalPos)
 
 void PanelLayout::TimerFloatTimer()
 {
-    const QPoint cursor = cursorPos();
+    const QPoint cursor = m_cursorPos();
     if (containsWithEdges(screenRect(m.PanelToolStyle), cursor))
         return;
     if (containsWithEdges(screenRect(m.PanelList), cursor))

@@ -65,8 +65,8 @@ public:
     PanelLayout(const Parts &parts, QObject *parent = nullptr);
 
     QTimer *TimerFloat;
-    // Where the mouse is, in screen pixels.
-    std::function<QPoint()> cursorPos;
+    // Where the mouse is, in screen pixels (QCursor::pos() unless replaced).
+    void setCursorSource(std::function<QPoint()> source) { m_cursorPos = std::move(source); }
 
     void FloatPanelExecute();
     void PanelALLMouseMove(const QPoint &globalPos);
@@ -97,6 +97,7 @@ private:
     QRect screenRect(const QWidget *widget) const;
 
     Parts m;
+    std::function<QPoint()> m_cursorPos;
     int m_listWidth = MinListWidth;
     bool m_floating = false;
     ListPlace m_listPlace = ListPlace::OutRight;

@@ -1,11 +1,11 @@
 #include "ui/mainwindow/previewbinder.h"
+#include "core/io/backupfile.h"
 #include "core/io/sheetfile.h"
 #include "core/session/prompts.h"
 #include "core/session/sheetcontroller.h"
 #include "ui/preview/previewpane.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTabWidget>
@@ -17,19 +17,21 @@ PreviewBinder::PreviewBinder(SheetController &sheet, Prompts *prompts, PreviewPa
     : QObject(parent), m_sheet(sheet), m_prompts(prompts), m_pane(pane), m_viewer(viewer),
       m_diskMemo(diskMemo)
 {
-    connect(pane->RefreshView, &QAction::triggered, this, &PreviewBinder::RefreshViewExecute);
-    connect(pane->AutoRefreshAction, &QAction::toggled, this,
-            [this](bool on) { m_sheet.autoRefresh = on; });
-    connect(pane->AutoRefreshAction, &QAction::triggered, this, [this](bool on) {
+    connect(pane->actions().RefreshView, &QAction::triggered, this,
+            &PreviewBinder::RefreshViewExecute);
+    connect(pane->actions().AutoRefreshAction, &QAction::toggled, this,
+            [this](bool on) { m_sheet.setAutoRefresh(on); });
+    connect(pane->actions().AutoRefreshAction, &QAction::triggered, this, [this](bool on) {
         if (on)
             RefreshViewExecute();
     });
     connect(&sheet, &SheetController::refreshRequested, this, &PreviewBinder::RefreshViewExecute);
     connect(&sheet, &SheetController::basePageRequested, this,
             &PreviewBinder::GoNavigatorToLINK_HTMLExecute);
-    connect(pane->GoNavigatorToLINK_HTML, &QAction::triggered, this,
+    connect(pane->actions().GoNavigatorToLINK_HTML, &QAction::triggered, this,
             &PreviewBinder::GoNavigatorToLINK_HTMLExecute);
-    connect(pane->SaveHomePage, &QAction::triggered, this, &PreviewBinder::SaveHomePageExecute);
+    connect(pane->actions().SaveHomePage, &QAction::triggered, this,
+            &PreviewBinder::SaveHomePageExecute);
     connect(pane, &PreviewPane::previewRequested, this, [this] { setViewerTab(PreView); });
     connect(viewer, &QTabWidget::currentChanged, this, [this](int tab) {
         if (!m_settingTab)
@@ -63,15 +65,20 @@ void PreviewBinder::ViewerChange(int tab)
         m_sheet.ShowCurrentSheet();
         break;
     case CssDiskView: {
-        const QString fileName = m_sheet.CurrentFileName();
-        const QString backup = fileName.isEmpty() ? QString() : BackupCopy(fileName);
-        if (!backup.isEmpty() && QFileInfo::exists(backup)) {
-            const FileRead read = readWholeFile(backup);
-            const DecodedText text = read.ok ? decodeSheetBytes(read.bytes) : DecodedText();
-            if (read.ok && text.ok) {
-                m_diskMemo->setPlainText(text.lines().join(u'\n'));
-                break;
-            }
+        // The sheet as opened or last saved: its backup copy, or for a
+        // read-only sheet (which has none) the bytes kept in memory.
+        QByteArray bytes;
+        bool have = false;
+        if (m_sheet.isReadOnly() && !m_sheet.CurrentFileName().isEmpty()) {
+            bytes = m_sheet.savedBytes();
+            have = true;
+        } else if (const QString backup = m_sheet.backupPath(); !backup.isEmpty()) {
+            have = readBackupFile(backup, &bytes, nullptr);
+        }
+        const DecodedText text = have ? decodeSheetBytes(bytes) : DecodedText();
+        if (text.ok) {
+            m_diskMemo->setPlainText(text.lines().join(u'\n'));
+            break;
         }
         if (m_prompts)
             m_prompts->inform(QStringLiteral("Quillmere"),

@@ -40,9 +40,9 @@ StyleListController::StyleListController(SheetController &sheet, Prompts *prompt
 
 void StyleListController::NewStyleExecute()
 {
-    if (!askSelector)
+    if (!m_askSelector)
         return;
-    m_commands.NewStyle(askSelector(m_sheet.StyleTable().names()));
+    m_commands.NewStyle(m_askSelector(m_sheet.StyleTable().allNames()));
 }
 
 void StyleListController::placeRenameField()

@@ -23,9 +23,10 @@ public:
                         StyleListView *list, QLineEdit *renameField, const MainActions &actions,
                         QObject *parent = nullptr);
 
-    // Asks the user for a new selector (the constructor dialog); returns an
-    // empty text when cancelled.
-    std::function<QString(const QStringList &styleNames)> askSelector;
+    // What asks the user for a new selector (the constructor dialog): it gets
+    // the style names and returns an empty text when cancelled.
+    using SelectorSource = std::function<QString(const QStringList &styleNames)>;
+    void setSelectorSource(SelectorSource source) { m_askSelector = std::move(source); }
 
     void NewStyleExecute();
     void ListTagDblClick();
@@ -48,6 +49,7 @@ private:
     qm::core::StyleListCommands m_commands;
     StyleListView *m_list;
     QLineEdit *m_renameField;
+    SelectorSource m_askSelector;
     // Set while a rename is being decided: the field losing the focus to a
     // message box, or being hidden, must not start another one.
     bool m_renaming = false;

@@ -1,4 +1,5 @@
 #include "ui/mainwindow/stylelistview.h"
+#include "core/session/stylefilter.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -28,16 +29,25 @@ StyleListView::StyleListView(QWidget *parent) : QListWidget(parent)
 void StyleListView::setNames(const QStringList &names)
 {
     const QScopedValueRollback<bool> quiet(m_syncing, true);
+    bool changed = count() != names.size();
     const int shared = qMin(count(), int(names.size()));
     for (int i = 0; i < shared; ++i) {
         QListWidgetItem *it = item(i);
-        if (it->text() != names.at(i))
+        if (it->text() != names.at(i)) {
             it->setText(names.at(i));
+            changed = true;
+        }
     }
     while (count() > names.size())
         delete takeItem(count() - 1);
     if (count() < names.size())
         addItems(names.mid(count()));
+    if (changed) {
+        m_names = names;
+        // A mark stands for the style that was in its row.
+        clearMarks();
+        applyFilter();
+    }
 }
 
 QStringList StyleListView::names() const
@@ -52,6 +62,10 @@ QStringList StyleListView::names() const
 void StyleListView::selectRow(int row)
 {
     const QScopedValueRollback<bool> quiet(m_syncing, true);
+    if (row >= 0 && row < m_shown.size() && !m_shown.at(row)) {
+        setFilterText(QString());
+        emit filterCleared();
+    }
     if (row < 0 || row >= count()) {
         setCurrentRow(-1);
         clearSelection();
@@ -59,6 +73,92 @@ void StyleListView::selectRow(int row)
     }
     setCurrentRow(row);
     scrollToItem(item(row));
+}
+
+void StyleListView::setFilterText(const QString &text)
+{
+    if (text == m_filter)
+        return;
+    m_filter = text;
+    setDragEnabled(m_filter.isEmpty());
+    applyFilter();
+}
+
+// Only rows whose state changes are touched: typing one more letter hides a
+// few rows of those shown, and every hidden row costs the view a lookup.
+void StyleListView::applyFilter()
+{
+    const QList<bool> shown = qm::core::styleFilterMatches(m_names, m_filter);
+    const bool wasShowingAll = !m_shown.contains(false);
+    m_shown.resize(shown.size(), true);
+    if (!shown.contains(false) && !wasShowingAll) {
+        // Showing every row again: the view forgets its hidden rows at once
+        // (a reset keeps the items, loses the current row).
+        const int current = currentRow();
+        {
+            const QScopedValueRollback<bool> quiet(m_syncing, true);
+            reset();
+            if (current >= 0)
+                setCurrentRow(current);
+        }
+        m_shown = shown;
+        if (QListWidgetItem *it = currentItem())
+            scrollToItem(it);
+        return;
+    }
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown.at(i) != m_shown.at(i))
+            setRowHidden(int(i), !shown.at(i));
+    }
+    m_shown = shown;
+}
+
+int StyleListView::firstShownRow() const
+{
+    const qsizetype row = m_shown.indexOf(true);
+    return row < count() ? int(row) : -1;
+}
+
+void StyleListView::setBoldRows(const QList<int> &rows)
+{
+    const QList<int> old = std::exchange(m_boldRows, {});
+    for (int row : old) {
+        if (QListWidgetItem *it = item(row))
+            it->setData(Qt::FontRole, QVariant());
+    }
+    QFont bold = font();
+    bold.setBold(true);
+    for (int row : rows) {
+        if (QListWidgetItem *it = item(row)) {
+            it->setFont(bold);
+            m_boldRows.append(row);
+        }
+    }
+}
+
+void StyleListView::setGreyRows(const QList<int> &rows, const QString &toolTip)
+{
+    const QList<int> old = std::exchange(m_greyRows, {});
+    for (int row : old) {
+        if (QListWidgetItem *it = item(row)) {
+            it->setData(Qt::ForegroundRole, QVariant());
+            it->setData(Qt::ToolTipRole, QVariant());
+        }
+    }
+    const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);
+    for (int row : rows) {
+        if (QListWidgetItem *it = item(row)) {
+            it->setForeground(grey);
+            it->setToolTip(toolTip);
+            m_greyRows.append(row);
+        }
+    }
+}
+
+void StyleListView::clearMarks()
+{
+    setBoldRows({});
+    setGreyRows({}, QString());
 }
 
 QStringList StyleListView::mimeTypes() const
@@ -81,6 +181,9 @@ QMimeData *StyleListView::mimeData(const QList<QListWidgetItem *> &items) const
 
 bool StyleListView::isOwnDrag(const QMimeData *data) const
 {
+    // Moving a style among the rows shown would hide where it lands.
+    if (isFiltered())
+        return false;
     if (!data || !data->hasFormat(StyleRowMime))
         return false;
     return data->data(StyleRowMime).split(' ').value(0) == QByteArray::number(quintptr(this));

@@ -7,10 +7,13 @@
 #include "ui/dialogs/tcreateselector.h"
 #include "ui/integration/integration.h"
 #include "ui/integration/taboutbox.h"
+#include "ui/mainwindow/csshighlighter.h"
 #include "ui/mainwindow/layoutsettings.h"
 #include "ui/mainwindow/pagecontrol.h"
+#include "ui/mainwindow/pagestylescontroller.h"
 #include "ui/mainwindow/panellayout.h"
 #include "ui/mainwindow/previewbinder.h"
+#include "ui/mainwindow/stylefiltercontroller.h"
 #include "ui/mainwindow/stylelistcontroller.h"
 #include "ui/mainwindow/stylelistview.h"
 #include "ui/mainwindow/texteditingcontroller.h"
@@ -18,9 +21,11 @@
 #include "ui/panel/propertypanel.h"
 #include "ui/preview/previewpane.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -103,7 +108,8 @@ TMainForm::TMainForm(SettingsStore *settings, Prompts *prompts, const QStringLis
     : QMainWindow(parent), m_settings(settings),
       m_ownPrompts(prompts ? nullptr : std::make_unique<MessageBoxPrompts>(this)),
       m_prompts(prompts ? prompts : m_ownPrompts.get()), m_panel(std::make_unique<PanelModel>()),
-      m_sheet(new SheetController(m_prompts, settings, m_panel.get(), this)), m_actions(this)
+      m_sheet(std::make_unique<SheetController>(m_prompts, settings, m_panel.get())),
+      m_actions(this)
 {
     setObjectName(QStringLiteral("MainForm"));
     buildWidgets();
@@ -111,13 +117,8 @@ TMainForm::TMainForm(SettingsStore *settings, Prompts *prompts, const QStringLis
     FormCreate(arguments);
 }
 
-TMainForm::~TMainForm()
-{
-    // The controllers below hold the sheet's signals; they go first.
-    delete m_textEditing;
-    delete m_styleList;
-    delete m_previewBinder;
-}
+// Defined where the parts' types are complete; the members go in reverse order.
+TMainForm::~TMainForm() = default;
 
 void TMainForm::buildWidgets()
 {
@@ -157,7 +158,7 @@ void TMainForm::buildWidgets()
     PreView->setCurrentFileNameSource([this] { return m_sheet->CurrentFileName(); });
     PreView->setFloatPanelAction(m_actions.FloatPanel);
     Viewer->addTab(PreView, QStringLiteral("Браузер"));
-    PreView->Splitter1->installEventFilter(this);
+    PreView->editorSplitter()->installEventFilter(this);
     Viewer->setTabToolTip(PreviewBinder::PreView, PreView->toolTip());
 
     PanelToolStyle = new QWidget(PanelALL);
@@ -189,9 +190,9 @@ void TMainForm::buildWidgets()
 
     m_actions.buildMenus(menuBar(), PreView);
 
-    m_panelLayout = new PanelLayout({client, PanelALL, PanelToolStyle, Viewer, SplitterList,
-                                     PanelList, ZF, m_actions.FloatPanel},
-                                    this);
+    m_panelLayout = std::make_unique<PanelLayout>(
+        PanelLayout::Parts{client, PanelALL, PanelToolStyle, Viewer, SplitterList, PanelList, ZF,
+                           m_actions.FloatPanel});
 
     // Client area of 792 by 594 pixels, centred on the desktop.
     resize(792, 594 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
@@ -217,6 +218,10 @@ void TMainForm::buildPanelList()
     ToolBar5->addActions({m_actions.NewStyle, m_actions.StyleRename, m_actions.StyleDelete,
                           m_actions.StyleUp, m_actions.StyleDown, m_actions.StyleSorted});
     layout->addWidget(ToolBar5);
+
+    StyleFilter = new QLineEdit(PanelList);
+    StyleFilter->setObjectName(QStringLiteral("StyleFilter"));
+    layout->addWidget(StyleFilter);
 
     ListTag = new StyleListView(PanelList);
     QFont listFont = ListTag->font();
@@ -250,7 +255,7 @@ void TMainForm::buildPanelList()
 void TMainForm::connectCommands()
 {
     SheetController &s = *m_sheet;
-    s.beforeCommit = [this] { ZF->setFocus(); };
+    connect(&s, &SheetController::aboutToCommit, this, [this] { ZF->setFocus(); });
     connect(&s, &SheetController::titleChanged, this, &QWidget::setWindowTitle);
     connect(&s, &SheetController::historyStateChanged, this, [this](bool undo, bool redo) {
         m_actions.BackEdit->setEnabled(undo);
@@ -258,6 +263,21 @@ void TMainForm::connectCommands()
     });
     connect(&s, &SheetController::statusMessage, statusBar(),
             [this](const QString &text) { statusBar()->showMessage(text); });
+    // A read-only sheet says so for as long as it is open, whatever the
+    // hints write over the status bar's message.
+    auto *readOnly = new QLabel(statusBar());
+    readOnly->setObjectName(QStringLiteral("ReadOnlyLabel"));
+    readOnly->hide();
+    statusBar()->addPermanentWidget(readOnly);
+    connect(&s, &SheetController::readOnlyChanged, readOnly,
+            [readOnly](bool on, const QString &reason) {
+                readOnly->setText(QStringLiteral("Только чтение: ") + reason);
+                readOnly->setVisible(on);
+            });
+    // Another program's change to the file is offered only while no dialog
+    // is open.
+    s.setIdleCheck(
+        [] { return !QApplication::activeModalWidget() && !QApplication::activePopupWidget(); });
     connect(&s, &SheetController::panelTextOnly, this,
             [this](bool textOnly) { setPanelEnabled(!textOnly); });
     connect(PreView, &PreviewPane::htmlSaved, statusBar(),
@@ -270,7 +290,7 @@ void TMainForm::connectCommands()
     connect(m_actions.QuitQuillmere, &QAction::triggered, this, &QWidget::close);
     connect(m_actions.BackEdit, &QAction::triggered, &s, &SheetController::BackEditExecute);
     connect(m_actions.ForeEdit, &QAction::triggered, &s, &SheetController::ForeEditExecute);
-    connect(m_actions.FloatPanel, &QAction::triggered, m_panelLayout,
+    connect(m_actions.FloatPanel, &QAction::triggered, m_panelLayout.get(),
             &PanelLayout::FloatPanelExecute);
     connect(m_actions.SendMailToAutor, &QAction::triggered, this, &Integration::MailToAuthor);
     connect(m_actions.N32, &QAction::triggered, this, &Integration::OpenAuthorSite);
@@ -282,30 +302,50 @@ void TMainForm::connectCommands()
         m_aboutBox->exec();
     });
 
-    m_styleList = new StyleListController(s, m_prompts, ListTag, RenameField, m_actions);
-    m_styleList->askSelector = [this](const QStringList &names) {
+    m_styleList =
+        std::make_unique<StyleListController>(s, m_prompts, ListTag, RenameField, m_actions);
+    m_styleList->setSelectorSource([this](const QStringList &names) {
         if (!m_createSelector) {
             m_createSelector = new TCreateSelector(this);
             m_propertyPanel->setHintTargets(statusBar(), m_createSelector);
         }
         return m_createSelector->askSelector(names);
-    };
-    m_textEditing = new TextEditingController(
-        s, {this, CSSMemo, BtnStyleUpdate, HCSSMemo, TABPANEL, ZF, {ListTag, RenameField}},
+    });
+    m_textEditing = std::make_unique<TextEditingController>(
+        s,
+        TextEditingController::Parts{
+            this, CSSMemo, BtnStyleUpdate, HCSSMemo, TABPANEL, ZF, {ListTag, RenameField}},
         m_actions);
-    m_textEditing->addEnterKeeper(PreView->HTML);
+    m_textEditing->addEnterKeeper(PreView->htmlEdit());
 
-    m_propertyPanel = new PropertyPanel(m_panel.get(), &s, m_prompts, this);
+    // The panel's parent is the window, which its colour form opens on; the
+    // member still deletes the panel before Qt would.
+    m_propertyPanel = std::make_unique<PropertyPanel>(m_panel.get(), &s, m_prompts, this);
     QList<QWidget *> pages;
     for (int i = 0; i < TABPANEL->count(); ++i)
         pages.append(TABPANEL->widget(i));
     m_propertyPanel->install(ToolBar4, ToolBar3, ToolBar2, pages);
     m_propertyPanel->setFocusTarget(ZF);
     m_propertyPanel->setHintTargets(statusBar(), nullptr);
-    connect(m_propertyPanel, &PropertyPanel::declarationsRegenerated, m_textEditing,
+    connect(m_propertyPanel.get(), &PropertyPanel::declarationsRegenerated, m_textEditing.get(),
             &TextEditingController::showMemo);
-    m_previewBinder = new PreviewBinder(s, m_prompts, PreView, Viewer, HCssInDiskMemo);
+    m_previewBinder =
+        std::make_unique<PreviewBinder>(s, m_prompts, PreView, Viewer, HCssInDiskMemo);
     m_previewBinder->setViewerTab(PreviewBinder::PreView);
+
+    m_styleFilter = std::make_unique<StyleFilterController>(s, ListTag, StyleFilter, m_actions);
+    m_textEditing->addEnterKeeper(StyleFilter);
+    m_pageStyles = std::make_unique<PageStylesController>(s, ListTag, PreView, statusBar());
+    m_pageStyles->setPreviewShower(
+        [this] { m_previewBinder->setViewerTab(PreviewBinder::PreView); });
+    // The memo holds a style's declarations, or a block style's rules.
+    m_memoColouring = new CssHighlighter(CSSMemo->document());
+    connect(&s, &SheetController::selectionChanged, this, [this](int index) {
+        const bool rules = index >= 0 && index < m_sheet->StyleTable().Count() &&
+                           m_sheet->StyleTable().styles.at(index).block;
+        m_memoColouring->setStartState(rules ? CssLineState::rules()
+                                             : CssLineState::declarations());
+    });
 }
 
 void TMainForm::setForms(TCreateSelector *createSelector, TAboutBox *aboutBox,
@@ -320,12 +360,17 @@ void TMainForm::setForms(TCreateSelector *createSelector, TAboutBox *aboutBox,
 
 void TMainForm::setSelectorSource(std::function<QString(const QStringList &)> source)
 {
-    m_styleList->askSelector = std::move(source);
+    m_styleList->setSelectorSource(std::move(source));
 }
 
-QWidget *TMainForm::panelPage(int index) const
+int TMainForm::viewerTab() const
 {
-    return TABPANEL->widget(index);
+    return Viewer->currentIndex();
+}
+
+int TMainForm::panelTab() const
+{
+    return TABPANEL->currentIndex();
 }
 
 int TMainForm::phtmlHeight() const
@@ -343,8 +388,9 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     // The first real layout of the browser tab squeezes whatever the editor
     // was given before; it gets its height again then.
-    if (watched == PreView->Splitter1 && event->type() == QEvent::Resize && !m_phtmlLaidOut &&
-        PreView->Splitter1->isVisible()) {
+    const QWidget *splitter = PreView->editorSplitter();
+    if (watched == splitter && event->type() == QEvent::Resize && !m_phtmlLaidOut &&
+        splitter->isVisible()) {
         m_phtmlLaidOut = true;
         PreView->setPhtmlHeight(m_phtmlHeight);
     }

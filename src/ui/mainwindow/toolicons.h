@@ -1,8 +1,8 @@
 #pragma once
 #include <QIcon>
 
-// Pictures of the main window's tool buttons, drawn in code so that they
-// look the same on every desktop and need no image files.
+// Pictures of the main window's tool buttons: SVG files in the resource
+// (":/icons/tool/"), the same on every desktop.
 namespace ToolIcons {
 
 enum class Picture

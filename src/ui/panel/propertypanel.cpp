@@ -46,7 +46,8 @@ void paintSet(QWidget *widget, bool set)
 
 void paintColor(QFrame *panel, ColorValue color)
 {
-    const QColor c(int(color & 0xFF), int(color >> 8 & 0xFF), int(color >> 16 & 0xFF));
+    const Rgb rgb = RgbOf(color);
+    const QColor c(rgb.red, rgb.green, rgb.blue);
     if (panel->palette().color(QPalette::Window) == c)
         return;
     QPalette palette = panel->palette();
@@ -73,10 +74,9 @@ PropertyPanel::PropertyPanel(PanelModel *model, SheetController *controller, Pro
 {
     m_model->setInstalledFonts(QFontDatabase::families());
     connect(m_model, &PanelModel::panelChanged, this, &PropertyPanel::refresh);
-    connect(m_controller, &SheetController::panelTextOnly, this, [this](bool textOnly) {
-        m_textOnly = textOnly;
-        refresh();
-    });
+    connect(m_model, &PanelModel::declarationsRegenerated, this,
+            &PropertyPanel::declarationsRegenerated);
+    connect(m_controller, &SheetController::panelTextOnly, this, &PropertyPanel::refresh);
 
     FontOffOptionTimer = new QTimer(this);
     FontOffOptionTimer->setObjectName(QStringLiteral("FontOffOptionTimer"));
@@ -142,45 +142,8 @@ void PropertyPanel::setHintTargets(QStatusBar *statusBar, TCreateSelector *selec
 
 bool PropertyPanel::panelEnabled() const
 {
-    return m_model->isEnabled() && !m_textOnly;
-}
-
-void PropertyPanel::change(const std::function<void(PanelState &)> &edit)
-{
-    PanelState state = m_model->state();
-    edit(state);
-    m_model->setState(state);
-}
-
-void PropertyPanel::markModified()
-{
-    m_controller->setSheetModified(true);
-}
-
-void PropertyPanel::regenerate()
-{
     // A block style or the base-page style is never rewritten from the panel.
-    if (!panelEnabled())
-        return;
-    const QStringList lines = m_model->PanelToDeclarations(m_controller->memoLines());
-    m_controller->setMemoLines(lines);
-    emit declarationsRegenerated(lines);
-}
-
-void PropertyPanel::applyChange()
-{
-    if (panelEnabled())
-        m_controller->ApplyPanelChange(true);
-}
-
-// Applying parses the style again from its declarations, which forgets what
-// an unticked or overridden control still holds; `keep` puts that back.
-void PropertyPanel::applyKeeping(const std::function<void(const PanelState &, PanelState &)> &keep)
-{
-    const PanelState before = m_model->state();
-    applyChange();
-    if (panelEnabled())
-        change([&](PanelState &s) { keep(before, s); });
+    return m_model->writesBack();
 }
 
 void PropertyPanel::focusToZF()
@@ -194,9 +157,9 @@ void PropertyPanel::focusToZF()
 
 void PropertyPanel::syncText(int row)
 {
-    const QString text = m_lengths[row].edit->text();
-    if (m_model->state().lengths[row].text != text)
-        change([&](PanelState &s) { s.lengths[row].text = text; });
+    PanelState s = m_model->state();
+    s.lengths[row].text = m_lengths[row].edit->text();
+    m_model->applyPanelEdit(s, PanelEdit::Show);
 }
 
 void PropertyPanel::refresh()
@@ -332,8 +295,9 @@ bool PropertyPanel::eventFilter(QObject *watched, QEvent *event)
 
 void PropertyPanel::TEditClick(int row)
 {
-    change([&](PanelState &s) { s.lengths[row].set = true; });
-    markModified();
+    PanelState s = m_model->state();
+    s.lengths[row].set = true;
+    m_model->applyPanelEdit(s, PanelEdit::Show, SheetMark::Modified);
 }
 
 bool PropertyPanel::TEditKeyPress(int row, QKeyEvent *event)
@@ -361,59 +325,53 @@ bool PropertyPanel::TEditKeyPress(int row, QKeyEvent *event)
 
 void PropertyPanel::TEditKeyUp(int row)
 {
-    const QString text = m_lengths[row].edit->text();
-    change([&](PanelState &s) {
-        s.lengths[row].text = text;
-        s.lengths[row].tag = LengthTagOf(text);
-    });
-    regenerate();
+    PanelState s = m_model->state();
+    s.lengths[row].text = m_lengths[row].edit->text();
+    s.lengths[row].tag = LengthTagOf(s.lengths[row].text);
+    m_model->applyPanelEdit(s, PanelEdit::Regenerate);
 }
 
 void PropertyPanel::TEditExit(int row)
 {
     const LengthExit exit = CleanLengthOnExit(m_lengths[row].edit->text());
-    change([&](PanelState &s) {
-        LengthFieldState &f = s.lengths[row];
-        f.text = exit.text;
-        if (!exit.set)
-            f.set = false;
-        if (exit.upDown)
-            f.upDown = *exit.upDown;
-    });
-    regenerate();
+    PanelState s = m_model->state();
+    LengthFieldState &f = s.lengths[row];
+    f.text = exit.text;
+    if (!exit.set)
+        f.set = false;
+    if (exit.upDown)
+        f.upDown = *exit.upDown;
+    m_model->applyPanelEdit(s, PanelEdit::Regenerate);
 }
 
 void PropertyPanel::TEditDblClick(int row)
 {
-    if (!m_lengths[row].edit->text().isEmpty())
-        markModified();
-    change([&](PanelState &s) {
-        s.lengths[row].text.clear();
-        s.lengths[row].set = false;
-    });
-    regenerate();
-    applyChange();
+    // Only a field that held text counts as a change by itself.
+    const SheetMark mark =
+        m_lengths[row].edit->text().isEmpty() ? SheetMark::Unchanged : SheetMark::Modified;
+    PanelState s = m_model->state();
+    s.lengths[row].text.clear();
+    s.lengths[row].set = false;
+    m_model->applyPanelEdit(s, PanelEdit::Apply, mark);
 }
 
 void PropertyPanel::TEDitUpDownClick(int row, bool up)
 {
-    const LengthFieldState &f = m_model->state().lengths[row];
+    PanelState s = m_model->state();
+    LengthFieldState &f = s.lengths[row];
     const std::optional<int> position = StepUpDown(f.upDown, up);
     if (!position)
         return;
-    const QString text = StepLength(m_lengths[row].edit->text(), f.tag, up);
-    change([&](PanelState &s) {
-        s.lengths[row].upDown = *position;
-        s.lengths[row].text = text;
-        s.lengths[row].set = true;
-    });
+    f.text = StepLength(m_lengths[row].edit->text(), f.tag, up);
+    f.upDown = *position;
+    f.set = true;
+    // The release of the arrow (AllMouseUp) applies the steps.
+    m_model->applyPanelEdit(s, PanelEdit::Show);
 }
 
 void PropertyPanel::AllMouseUp()
 {
-    markModified();
-    regenerate();
-    applyChange();
+    m_model->applyPanelEdit(m_model->state(), PanelEdit::Apply, SheetMark::Modified);
 }
 
 void PropertyPanel::TButton_MouseDown(QToolButton *unitButton)
@@ -423,12 +381,12 @@ void PropertyPanel::TButton_MouseDown(QToolButton *unitButton)
 
 void PropertyPanel::Z_AnyRazmClick(const QString &unit)
 {
+    PanelState s = m_model->state();
     if (QWidget *button = m_chooser->CurrentUnitButton()) {
         const int row = LengthRowOf(button->objectName());
-        change([&](PanelState &s) { (row >= 0 ? s.lengths[row].unit : s.fontSizeUnit) = unit; });
-        regenerate();
+        (row >= 0 ? s.lengths[row].unit : s.fontSizeUnit) = unit;
     }
-    AllMouseUp();
+    m_model->applyPanelEdit(s, PanelEdit::Apply, SheetMark::Modified);
 }
 
 // --- fonts -------------------------------------------------------------------
@@ -472,83 +430,57 @@ void PropertyPanel::comboChanged(int combo, const QString &text, bool typed)
 {
     const QStringList items =
         combo <= FontFamily2 ? m_model->familyItems() : FontCombos()[combo].items;
-    change([&](PanelState &s) {
-        s.fonts[combo].text = text;
-        s.fonts[combo].index = int(items.indexOf(text));
-    });
+    PanelState s = m_model->state();
+    s.fonts[combo].text = text;
+    s.fonts[combo].index = int(items.indexOf(text));
     if (typed) {
         // Typing is taken like typing in a length field: the memo follows
         // every character, Enter or the next applied change applies it.
         // Applying at once would move the focus away and read the style
         // back in the middle of a word.
-        change([&](PanelState &s) { followFontChoice(s, combo); });
-        markModified();
-        regenerate();
+        followFontChoice(s, combo);
+        m_model->applyPanelEdit(s, PanelEdit::Regenerate, SheetMark::Modified);
         return;
     }
     switch (combo) {
     case FontFamily:
-        Font_FamilyChange();
-        break;
     case FontFamily2:
-        Font_Family2Change();
-        break;
     case FontWeight:
-        Font_WeightChange();
+        fontChosen(combo, s);
         break;
     default:
-        Font_SizeChange();
+        Font_SizeChange(s);
         break;
     }
 }
 
-void PropertyPanel::Font_FamilyChange()
+// Font_FamilyChange, Font_Family2Change and Font_WeightChange: the choice is
+// shown at once and applied by FontOffOptionTimer, once the drop-down list
+// has closed.
+void PropertyPanel::fontChosen(int combo, PanelState s)
 {
-    change([](PanelState &s) { followFontChoice(s, FontFamily); });
-    markModified();
+    followFontChoice(s, combo);
     startFontOffOptionTimer();
-}
-
-void PropertyPanel::Font_Family2Change()
-{
-    change([](PanelState &s) { followFontChoice(s, FontFamily2); });
-    markModified();
-    startFontOffOptionTimer();
+    m_model->applyPanelEdit(s, PanelEdit::Show, SheetMark::Modified);
 }
 
 void PropertyPanel::Font_FamilyDblClick(int combo)
 {
-    const QString first = m_model->familyItems().first();
-    change([&](PanelState &s) {
-        s.fonts[combo].text = first;
-        s.fonts[combo].index = 0;
-    });
-    combo == FontFamily ? Font_FamilyChange() : Font_Family2Change();
+    PanelState s = m_model->state();
+    s.fonts[combo].text = m_model->familyItems().first();
+    s.fonts[combo].index = 0;
+    fontChosen(combo, s);
 }
 
-void PropertyPanel::Font_WeightChange()
+void PropertyPanel::Font_SizeChange(PanelState s)
 {
-    change([](PanelState &s) { followFontChoice(s, FontWeight); });
-    startFontOffOptionTimer();
-    markModified();
-}
-
-void PropertyPanel::Font_SizeChange()
-{
-    bool off = false;
-    change([&](PanelState &s) {
-        followFontChoice(s, FontSize);
-        off = !s.fonts[FontSize].set;
-        if (off) {
-            s.fonts[FontSize].text = FontSizeOffTypedText;
-            s.fonts[FontSize].index = -1;
-        }
-    });
-    if (off)
+    followFontChoice(s, FontSize);
+    if (!s.fonts[FontSize].set) {
+        s.fonts[FontSize].text = FontSizeOffTypedText;
+        s.fonts[FontSize].index = -1;
         startFontOffOptionTimer();
-    markModified();
-    regenerate();
-    applyChange();
+    }
+    m_model->applyPanelEdit(s, PanelEdit::Apply, SheetMark::Modified);
 }
 
 void PropertyPanel::FontOffOptionTimerTimer()
@@ -557,39 +489,34 @@ void PropertyPanel::FontOffOptionTimerTimer()
     if (!panelEnabled())
         return;
     focusToZF();
-    regenerate();
-    applyChange();
     // Applying parses the style again, which shows the size box's first
     // item; a size that is off reads "Размер" in the end.
-    change([](PanelState &s) {
-        if (!s.fonts[FontSize].set) {
-            s.fonts[FontSize].text = FontSizeOffText;
-            s.fonts[FontSize].index = -1;
-        }
-    });
+    m_model->applyPanelEdit(m_model->state(), PanelEdit::Apply, SheetMark::Unchanged,
+                            [](const PanelState &, PanelState &s) {
+                                if (!s.fonts[FontSize].set) {
+                                    s.fonts[FontSize].text = FontSizeOffText;
+                                    s.fonts[FontSize].index = -1;
+                                }
+                            });
 }
 
 void PropertyPanel::Font_Size_BoldClick(bool down)
 {
     const QStringList &weights = FontCombos()[FontWeight].items;
-    change([&](PanelState &s) {
-        s.bold = down;
-        const int item = down ? BoldWeightItem : 0;
-        s.fonts[FontWeight] = {down, weights[item], item};
-    });
-    markModified();
-    regenerate();
-    applyChange();
+    const int item = down ? BoldWeightItem : 0;
+    PanelState s = m_model->state();
+    s.bold = down;
+    s.fonts[FontWeight] = {down, weights[item], item};
+    m_model->applyPanelEdit(s, PanelEdit::Apply, SheetMark::Modified);
 }
 
 // --- speed buttons, colours, picture -------------------------------------------
 
 void PropertyPanel::AllSpButMouseClick(int group, int button)
 {
-    change([&](PanelState &s) { s.pressButton(group, button); });
-    markModified();
-    regenerate();
-    applyChange();
+    PanelState s = m_model->state();
+    s.pressButton(group, button);
+    m_model->applyPanelEdit(s, PanelEdit::Apply, SheetMark::Modified);
 }
 
 void PropertyPanel::OpenColorPicker(int pair)
@@ -601,35 +528,34 @@ void PropertyPanel::OpenColorPicker(int pair)
                                                  panel->mapToGlobal(panel->rect().center()));
     if (picked == TColorForm::NoColorPicked)
         return;
-    change([&](PanelState &s) { s.colors[pair] = {true, picked}; });
-    markModified();
-    regenerate();
-    applyChange();
+    PanelState s = m_model->state();
+    s.colors[pair] = {true, picked};
+    m_model->applyPanelEdit(s, PanelEdit::Apply, SheetMark::Modified);
 }
 
 void PropertyPanel::colorCheckClick(int pair, bool ticked)
 {
-    change([&](PanelState &s) { s.colors[pair].ticked = ticked; });
-    markModified();
-    regenerate();
+    PanelState s = m_model->state();
+    s.colors[pair].ticked = ticked;
     // An unticked pair keeps its colour for the next tick.
-    applyKeeping([&](const PanelState &before, PanelState &s) {
-        if (!ticked)
-            s.colors[pair].color = before.colors[pair].color;
-    });
+    m_model->applyPanelEdit(s, PanelEdit::Apply, SheetMark::Modified,
+                            [&](const PanelState &before, PanelState &after) {
+                                if (!ticked)
+                                    after.colors[pair].color = before.colors[pair].color;
+                            });
 }
 
 void PropertyPanel::BackGroundTransparentClick(bool ticked)
 {
     // The colour pair's enabled state and visibility follow from the state;
     // while the background is transparent the pair keeps its tick and colour.
-    change([&](PanelState &s) { s.transparent = ticked; });
-    markModified();
-    regenerate();
-    applyKeeping([&](const PanelState &before, PanelState &s) {
-        if (ticked)
-            s.colors[BackGroundColorPair] = before.colors[BackGroundColorPair];
-    });
+    PanelState s = m_model->state();
+    s.transparent = ticked;
+    m_model->applyPanelEdit(
+        s, PanelEdit::Apply, SheetMark::Modified, [&](const PanelState &before, PanelState &after) {
+            if (ticked)
+                after.colors[BackGroundColorPair] = before.colors[BackGroundColorPair];
+        });
 }
 
 void PropertyPanel::OpenBackGroundClick()
@@ -646,38 +572,33 @@ void PropertyPanel::OpenBackGroundClick()
         if (!base.isEmpty() && path.startsWith(base, Qt::CaseSensitive))
             path.remove(0, base.size());
         path.replace(u'\\', u'/');
-        const QString caption = path.mid(path.lastIndexOf(u':') + 1);
-        change([&](PanelState &s) {
-            s.picture.path = path;
-            s.picture.caption = caption;
-            s.picture.enabled = true;
-            s.picture.ticked = true;
-        });
-        regenerate();
-        applyChange();
+        PanelState s = m_model->state();
+        s.picture.path = path;
+        s.picture.caption = path.mid(path.lastIndexOf(u':') + 1);
+        s.picture.enabled = true;
+        s.picture.ticked = true;
+        m_model->applyPanelEdit(s, PanelEdit::Apply);
     }
     focusToZF();
 }
 
+// The click and the mouse-up (BackGroundAttCheckMouseUp) in one: the picture
+// declarations go or come back without marking the sheet modified. An
+// unticked picture stays in its box and its buttons keep their states, greyed
+// out, so that ticking it again restores all four declarations.
 void PropertyPanel::BackGroundAttCheckClick(bool ticked)
 {
-    change([&](PanelState &s) { s.picture.ticked = ticked; });
-    regenerate();
-}
-
-void PropertyPanel::BackGroundAttCheckMouseUp()
-{
-    // An unticked picture stays in its box and its buttons keep their
-    // states, greyed out, so that ticking it again restores all four
-    // declarations.
-    applyKeeping([](const PanelState &before, PanelState &s) {
-        if (before.picture.ticked)
-            return;
-        s.picture = before.picture;
-        for (int group = 0; group < ButtonGroupCount; ++group)
-            if (IsPictureGroup(group))
-                s.down[group] = before.down[group];
-    });
+    PanelState s = m_model->state();
+    s.picture.ticked = ticked;
+    m_model->applyPanelEdit(s, PanelEdit::Apply, SheetMark::Unchanged,
+                            [](const PanelState &before, PanelState &after) {
+                                if (before.picture.ticked)
+                                    return;
+                                after.picture = before.picture;
+                                for (int group = 0; group < ButtonGroupCount; ++group)
+                                    if (IsPictureGroup(group))
+                                        after.down[group] = before.down[group];
+                            });
 }
 
 // --- hints -------------------------------------------------------------------

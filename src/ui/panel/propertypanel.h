@@ -2,7 +2,6 @@
 #include "core/panel/panelvocabulary.h"
 
 #include <array>
-#include <functional>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -35,7 +34,8 @@ class UpDown;
 // The property panel on screen: the font boxes, length fields and speed
 // buttons of the three tool bars, the five property pages and the unit
 // chooser. The widgets mirror the PanelModel's state and never hold state of
-// their own; every user action changes the state, regenerates the style's
+// their own; every handler turns its widget event into a new state and hands
+// it to PanelModel::applyPanelEdit, which regenerates the style's
 // declarations and, where the action is complete, applies them to the sheet.
 //
 // The main window builds the tool bars and the page control and hands them
@@ -79,7 +79,7 @@ public slots:
 
 signals:
     // The generator rewrote the style's memo lines (the memo widget shows
-    // them); a later ApplyPanelChange may follow.
+    // them); a commit may follow. Passed on from the PanelModel.
     void declarationsRegenerated(const QStringList &lines);
     // A hint went to the status bar.
     void statusHintShown(const QString &text);
@@ -114,13 +114,6 @@ private:
 
     // --- state -------------------------------------------------------------
     bool panelEnabled() const;
-    void change(const std::function<void(qm::core::PanelState &)> &edit);
-    void markModified();
-    // PanelToDeclarations on the current memo; nothing while the panel is off.
-    void regenerate();
-    void applyChange();
-    void applyKeeping(
-        const std::function<void(const qm::core::PanelState &, qm::core::PanelState &)> &keep);
     void focusToZF();
     void showCombo(int combo);
     void syncText(int row);
@@ -139,11 +132,9 @@ private:
 
     // --- fonts and the other controls --------------------------------------
     void comboChanged(int combo, const QString &text, bool typed);
-    void Font_FamilyChange();
-    void Font_Family2Change();
+    void fontChosen(int combo, qm::core::PanelState state);
     void Font_FamilyDblClick(int combo);
-    void Font_WeightChange();
-    void Font_SizeChange();
+    void Font_SizeChange(qm::core::PanelState state);
     void FontOffOptionTimerTimer();
     void Font_Size_BoldClick(bool down);
     void AllSpButMouseClick(int group, int button);
@@ -152,7 +143,6 @@ private:
     void BackGroundTransparentClick(bool ticked);
     void OpenBackGroundClick();
     void BackGroundAttCheckClick(bool ticked);
-    void BackGroundAttCheckMouseUp();
 
     qm::core::PanelModel *m_model;
     qm::core::SheetController *m_controller;
@@ -164,7 +154,6 @@ private:
     QPointer<TCreateSelector> m_selector;
     bool m_installed = false;
     bool m_refreshing = false;
-    bool m_textOnly = false;
 
     std::array<LengthWidgets, qm::core::LengthFieldCount> m_lengths;
     std::array<QComboBox *, qm::core::FontComboCount> m_combos{};

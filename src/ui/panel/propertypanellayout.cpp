@@ -428,10 +428,7 @@ void PropertyPanel::buildPages(const QList<QWidget *> &pages)
         m_pictureCheck = named(new QCheckBox(NoPictureCaption, box), PictureCheck, PictureHint);
         // A long picture path must not widen the column.
         m_pictureCheck->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        connect(m_pictureCheck, &QCheckBox::clicked, this, [this](bool ticked) {
-            BackGroundAttCheckClick(ticked);
-            BackGroundAttCheckMouseUp();
-        });
+        connect(m_pictureCheck, &QCheckBox::clicked, this, &PropertyPanel::BackGroundAttCheckClick);
         l->addWidget(m_pictureCheck);
         page->layout()->addWidget(box);
 

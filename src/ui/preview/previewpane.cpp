@@ -3,6 +3,7 @@
 #include "core/preview/addresstolocalpath.h"
 #include "core/session/prompts.h"
 #include "ui/preview/htmlsourceeditor.h"
+#include "ui/preview/pagescripts.h"
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
@@ -104,6 +105,7 @@ PreviewPane::PreviewPane(Prompts &prompts, QWidget *parent) : QWidget(parent), m
     PreBrowser = new QWebEngineView(this);
     PreBrowser->setObjectName(QStringLiteral("PreBrowser"));
     PreBrowser->setPage(new QWebEnginePage(m_profile, PreBrowser));
+    m_pageScripts = new PageScripts(PreBrowser, this);
 
     PHTML = new HtmlSourceEditor(this);
     HTML = PHTML->HTML;
@@ -144,15 +146,16 @@ PreviewPane::PreviewPane(Prompts &prompts, QWidget *parent) : QWidget(parent), m
         connect(browsers, &QAction::changed, ours,
                 [ours, browsers] { ours->setEnabled(browsers->isEnabled()); });
     };
-    followBrowser(GotoBack, QWebEnginePage::Back);
-    followBrowser(GotoForward, QWebEnginePage::Forward);
-    connect(GotoBack, &QAction::triggered, PreBrowser, &QWebEngineView::back);
-    connect(GotoForward, &QAction::triggered, PreBrowser, &QWebEngineView::forward);
-    connect(StopNavigate, &QAction::triggered, PreBrowser, &QWebEngineView::stop);
-    connect(OpenHomePage, &QAction::triggered, this, &PreviewPane::OpenHomePageExecute);
-    connect(ActionToEditor, &QAction::triggered, this, &PreviewPane::LoadHtmlForEditing);
-    connect(ActionFormEditor, &QAction::triggered, this, &PreviewPane::SaveHTMLClick);
-    connect(VisualEditHTML, &QAction::triggered, this, &PreviewPane::VisualEditHTMLExecute);
+    followBrowser(m_actions.GotoBack, QWebEnginePage::Back);
+    followBrowser(m_actions.GotoForward, QWebEnginePage::Forward);
+    connect(m_actions.GotoBack, &QAction::triggered, PreBrowser, &QWebEngineView::back);
+    connect(m_actions.GotoForward, &QAction::triggered, PreBrowser, &QWebEngineView::forward);
+    connect(m_actions.StopNavigate, &QAction::triggered, PreBrowser, &QWebEngineView::stop);
+    connect(m_actions.OpenHomePage, &QAction::triggered, this, &PreviewPane::OpenHomePageExecute);
+    connect(m_actions.ActionToEditor, &QAction::triggered, this, &PreviewPane::LoadHtmlForEditing);
+    connect(m_actions.ActionFormEditor, &QAction::triggered, this, &PreviewPane::SaveHTMLClick);
+    connect(m_actions.VisualEditHTML, &QAction::triggered, this,
+            &PreviewPane::VisualEditHTMLExecute);
 }
 
 PreviewPane::~PreviewPane()
@@ -174,63 +177,78 @@ QAction *PreviewPane::makeAction(const char *name, const QString &text, const QS
 void PreviewPane::buildToolBar()
 {
     QStyle *style = this->style();
-    GotoBack = makeAction("GotoBack", QStringLiteral("Назад"), QStringLiteral("Назад"),
-                          QStringLiteral("Переход к предыдущей странице"));
-    GotoBack->setIcon(style->standardIcon(QStyle::SP_ArrowBack));
-    GotoForward = makeAction("GotoForward", QStringLiteral("Вперед"), QStringLiteral("Вперед"),
-                             QStringLiteral("Переход к следующей странице"));
-    GotoForward->setIcon(style->standardIcon(QStyle::SP_ArrowForward));
-    StopNavigate = makeAction("StopNavigate", QStringLiteral("Остановить"),
-                              QStringLiteral("Остановить"), QStringLiteral("Остановить"));
-    StopNavigate->setIcon(style->standardIcon(QStyle::SP_BrowserStop));
-    RefreshView = makeAction("RefreshView", QStringLiteral("Обновить"), QStringLiteral("Обновить"),
-                             QStringLiteral("Обновить окно просмотра и состояние панелей "
-                                            "инструментов"));
-    RefreshView->setIcon(style->standardIcon(QStyle::SP_BrowserReload));
-    RefreshView->setShortcut(QKeySequence(Qt::Key_F5));
-    AutoRefreshAction = makeAction(
+    m_actions.GotoBack = makeAction("GotoBack", QStringLiteral("Назад"), QStringLiteral("Назад"),
+                                    QStringLiteral("Переход к предыдущей странице"));
+    m_actions.GotoBack->setIcon(style->standardIcon(QStyle::SP_ArrowBack));
+    m_actions.GotoForward =
+        makeAction("GotoForward", QStringLiteral("Вперед"), QStringLiteral("Вперед"),
+                   QStringLiteral("Переход к следующей странице"));
+    m_actions.GotoForward->setIcon(style->standardIcon(QStyle::SP_ArrowForward));
+    m_actions.StopNavigate = makeAction("StopNavigate", QStringLiteral("Остановить"),
+                                        QStringLiteral("Остановить"), QStringLiteral("Остановить"));
+    m_actions.StopNavigate->setIcon(style->standardIcon(QStyle::SP_BrowserStop));
+    m_actions.RefreshView =
+        makeAction("RefreshView", QStringLiteral("Обновить"), QStringLiteral("Обновить"),
+                   QStringLiteral("Обновить окно просмотра и состояние панелей "
+                                  "инструментов"));
+    m_actions.RefreshView->setIcon(style->standardIcon(QStyle::SP_BrowserReload));
+    m_actions.RefreshView->setShortcut(QKeySequence(Qt::Key_F5));
+    m_actions.AutoRefreshAction = makeAction(
         "AutoRefreshAction", QStringLiteral("Автообновление"), QStringLiteral("Автообновление !!!"),
         QStringLiteral("Окно просмотра обновляется сразу после изменения стиля !!!"));
-    AutoRefreshAction->setCheckable(true);
+    m_actions.AutoRefreshAction->setCheckable(true);
     const QString openHtml = QStringLiteral("Открыть HTML");
-    OpenHomePage = makeAction("OpenHomePage", openHtml, openHtml, openHtml);
-    OpenHomePage->setIcon(style->standardIcon(QStyle::SP_DialogOpenButton));
+    m_actions.OpenHomePage = makeAction("OpenHomePage", openHtml, openHtml, openHtml);
+    m_actions.OpenHomePage->setIcon(style->standardIcon(QStyle::SP_DialogOpenButton));
     const QString saveHint =
         QStringLiteral("Записать текущую страницу как базовую в стиль (LINK_HTML)");
-    SaveHomePage =
+    m_actions.SaveHomePage =
         makeAction("SaveHomePage", QStringLiteral("Запомнить HTML в стиле"), saveHint, saveHint);
-    SaveHomePage->setIcon(style->standardIcon(QStyle::SP_DialogSaveButton));
+    m_actions.SaveHomePage->setIcon(style->standardIcon(QStyle::SP_DialogSaveButton));
     const QString baseHint =
         QStringLiteral("Перейти к базовой странице HTML (см. стиль LINK_HTML)");
-    GoNavigatorToLINK_HTML = makeAction(
+    m_actions.GoNavigatorToLINK_HTML = makeAction(
         "GoNavigatorToLINK_HTML", QStringLiteral("Переход на базовый адрес"), baseHint, baseHint);
-    GoNavigatorToLINK_HTML->setIcon(style->standardIcon(QStyle::SP_DirHomeIcon));
+    m_actions.GoNavigatorToLINK_HTML->setIcon(style->standardIcon(QStyle::SP_DirHomeIcon));
     const QString toEditor = QStringLiteral("Открыть HTML для редактирования");
-    ActionToEditor =
+    m_actions.ActionToEditor =
         makeAction("ActionToEditor", toEditor,
                    QStringLiteral("Открыть HTML для редактирования или просмотра кода"),
                    QStringLiteral("Открыть HTML для редактирования или просмотра кода"));
-    ActionToEditor->setIcon(style->standardIcon(QStyle::SP_FileIcon));
+    m_actions.ActionToEditor->setIcon(style->standardIcon(QStyle::SP_FileIcon));
     const QString formEditor = QStringLiteral("Сохранить HTML и открыть его в браузере");
-    ActionFormEditor = makeAction("ActionFormEditor", formEditor, formEditor, formEditor);
-    ActionFormEditor->setIcon(style->standardIcon(QStyle::SP_DialogSaveButton));
-    VisualEditHTML =
+    m_actions.ActionFormEditor = makeAction("ActionFormEditor", formEditor, formEditor, formEditor);
+    m_actions.ActionFormEditor->setIcon(style->standardIcon(QStyle::SP_DialogSaveButton));
+    m_actions.VisualEditHTML =
         makeAction("VisualEditHTML", QStringLiteral("Редактировать HTML"), QString(), QString());
-    PHTML->addFileActions(ActionToEditor, ActionFormEditor);
+    PHTML->addFileActions(m_actions.ActionToEditor, m_actions.ActionFormEditor);
+    const QString inspect = QStringLiteral("Найти стили элемента");
+    m_actions.InspectAction =
+        makeAction("InspectAction", inspect, inspect,
+                   QStringLiteral("Щелчок по элементу страницы выбирает в списке его стили"));
+    m_actions.InspectAction->setCheckable(true);
+    m_actions.InspectAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    m_actions.InspectAction->setIcon(QIcon(QStringLiteral(":/icons/tool/inspect.svg")));
+    m_actions.CheckUnusedAction =
+        makeAction("CheckUnusedAction", QStringLiteral("Неиспользуемые стили"),
+                   QStringLiteral("Неиспользуемые стили"),
+                   QStringLiteral("Отметить серым стили, для которых на странице нет элементов"));
+    m_actions.CheckUnusedAction->setIcon(QIcon(QStringLiteral(":/icons/tool/unused.svg")));
 
     ToolBar6 = new QToolBar(this);
     ToolBar6->setObjectName(QStringLiteral("ToolBar6"));
     ToolBar6->setToolTip(QStringLiteral("Панель минибраузера"));
     ToolBar6->setIconSize(QSize(16, 16));
-    ToolBar6->addAction(GotoBack);
-    ToolBar6->addAction(GotoForward);
+    ToolBar6->addAction(m_actions.GotoBack);
+    ToolBar6->addAction(m_actions.GotoForward);
     ToolBar6->addSeparator();
-    ToolBar6->addAction(OpenHomePage);
-    ToolBar6->addAction(SaveHomePage);
+    ToolBar6->addAction(m_actions.OpenHomePage);
+    ToolBar6->addAction(m_actions.SaveHomePage);
     ToolBar6->addSeparator();
-    ToolBar6->addAction(GoNavigatorToLINK_HTML);
-    ToolBar6->addAction(RefreshView);
-    ToolBar6->addAction(StopNavigate);
+    ToolBar6->addAction(m_actions.GoNavigatorToLINK_HTML);
+    ToolBar6->addAction(m_actions.RefreshView);
+    ToolBar6->addAction(m_actions.StopNavigate);
+    ToolBar6->addAction(m_actions.InspectAction);
     ToolBar6->addSeparator();
 
     LocationView = new QComboBox(ToolBar6);
@@ -250,11 +268,11 @@ void PreviewPane::buildToolBar()
             [this](int index) { navigate(LocationView->itemText(index)); });
     ToolBar6->addWidget(LocationView);
     ToolBar6->addWidget(new WidthGrip(LocationView, ToolBar6));
-    ToolBar6->addAction(AutoRefreshAction);
+    ToolBar6->addAction(m_actions.AutoRefreshAction);
     // Design mode has neither a menu item nor a visible button; it is there
     // to be triggered.
-    VisualEditHTML->setVisible(false);
-    ToolBar6->addAction(VisualEditHTML);
+    m_actions.VisualEditHTML->setVisible(false);
+    ToolBar6->addAction(m_actions.VisualEditHTML);
 }
 
 void PreviewPane::setCurrentFileNameSource(std::function<QString()> source)
@@ -269,7 +287,7 @@ QString PreviewPane::currentFileName() const
 
 void PreviewPane::setFloatPanelAction(QAction *floatPanel)
 {
-    ToolBar6->insertAction(AutoRefreshAction, floatPanel);
+    ToolBar6->insertAction(m_actions.AutoRefreshAction, floatPanel);
 }
 
 void PreviewPane::navigate(const QString &address)
@@ -302,7 +320,7 @@ void PreviewPane::reloadPreview()
 
 void PreviewPane::PreBrowserDownloadComplete(bool ok)
 {
-    LastCompletedBrowser = PreBrowser->page();
+    m_lastCompletedPage = PreBrowser->page();
     const QString address = currentAddress();
     // A failed load shows the browser's error page: its address is shown but
     // not offered again.
@@ -418,11 +436,16 @@ void PreviewPane::SaveHTMLClick()
     HTML->setFocus();
 }
 
+QWebEnginePage *PreviewPane::lastCompletedPage() const
+{
+    return m_lastCompletedPage;
+}
+
 void PreviewPane::VisualEditHTMLExecute()
 {
-    if (LastCompletedBrowser)
-        LastCompletedBrowser->runJavaScript(QStringLiteral("document.designMode = 'on';"),
-                                            QWebEngineScript::ApplicationWorld);
+    if (m_lastCompletedPage)
+        m_lastCompletedPage->runJavaScript(QStringLiteral("document.designMode = 'on';"),
+                                           QWebEngineScript::ApplicationWorld);
 }
 
 bool PreviewPane::htmlEditorHasFocus() const
@@ -433,6 +456,16 @@ bool PreviewPane::htmlEditorHasFocus() const
 int PreviewPane::phtmlHeight() const
 {
     return PHTML->height();
+}
+
+QWidget *PreviewPane::editorSplitter() const
+{
+    return Splitter1;
+}
+
+QWidget *PreviewPane::htmlEdit() const
+{
+    return HTML;
 }
 
 void PreviewPane::setPhtmlHeight(int height)

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class HtmlSourceEditor;
+class PageScripts;
 namespace qm::core {
 class Prompts;
 }
@@ -18,6 +19,26 @@ class QToolBar;
 class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
+
+// The browser's actions: on the pane's tool bar and in the main window's menus.
+struct PreviewActions
+{
+    // Handled by the pane.
+    QAction *GotoBack = nullptr;
+    QAction *GotoForward = nullptr;
+    QAction *StopNavigate = nullptr;
+    QAction *OpenHomePage = nullptr;
+    QAction *ActionToEditor = nullptr;
+    QAction *ActionFormEditor = nullptr;
+    QAction *VisualEditHTML = nullptr;
+    // Triggered here, handled by the main window.
+    QAction *RefreshView = nullptr;
+    QAction *AutoRefreshAction = nullptr;
+    QAction *SaveHomePage = nullptr;
+    QAction *GoNavigatorToLINK_HTML = nullptr;
+    QAction *InspectAction = nullptr;     // "Найти стили элемента", checkable
+    QAction *CheckUnusedAction = nullptr; // "Неиспользуемые стили"
+};
 
 // The "Браузер" tab: the browser tool bar with the address box, the preview
 // browser, and below a splitter the HTML source editor.
@@ -44,8 +65,7 @@ public:
 
     // Address box and browser.
     void navigate(const QString &address);
-    QString currentAddress() const; // the page shown, as the browser reports it
-    QString locationText() const;   // the text of the address box
+    QString locationText() const; // the text of the address box
     QStringList completedAddresses() const;
     // The last step of a refresh, after the sheet file was written: reloads the
     // page and everything it links, bypassing every cache. Does nothing while
@@ -60,39 +80,24 @@ public:
     // dialog was cancelled. The caller then makes this tab the active one.
     bool OpenHomePageExecute();
 
-    // HTML editor.
-    void LoadHtmlForEditing();
+    // HTML editor (loading it and design mode are the actions' work).
     void SaveHTMLClick();
-    void VisualEditHTMLExecute();
     QString HtmlFileName() const { return m_htmlFileName; }
     bool htmlEditorHasFocus() const;
 
     int phtmlHeight() const;
     void setPhtmlHeight(int height);
+    // The splitter above the HTML editor: its first real layout is when the
+    // editor's height can be set.
+    QWidget *editorSplitter() const;
+    // The editor's rich edit, where Enter keeps its own meaning.
+    QWidget *htmlEdit() const;
 
-    QToolBar *ToolBar6 = nullptr;
-    QComboBox *LocationView = nullptr;
-    QWebEngineView *PreBrowser = nullptr;
-    QSplitter *Splitter1 = nullptr;
-    HtmlSourceEditor *PHTML = nullptr;
-    QTextEdit *HTML = nullptr;
-
-    // Handled here.
-    QAction *GotoBack = nullptr;
-    QAction *GotoForward = nullptr;
-    QAction *StopNavigate = nullptr;
-    QAction *OpenHomePage = nullptr;
-    QAction *ActionToEditor = nullptr;
-    QAction *ActionFormEditor = nullptr;
-    QAction *VisualEditHTML = nullptr;
-    // Triggered here, handled by the main window.
-    QAction *RefreshView = nullptr;
-    QAction *AutoRefreshAction = nullptr;
-    QAction *SaveHomePage = nullptr;
-    QAction *GoNavigatorToLINK_HTML = nullptr;
-
+    const PreviewActions &actions() const { return m_actions; }
     // The page of the last completed load, whose document design mode edits.
-    QPointer<QWebEnginePage> LastCompletedBrowser;
+    QWebEnginePage *lastCompletedPage() const;
+    // Questions to the page shown, in the program's own script world.
+    PageScripts *pageScripts() const { return m_pageScripts; }
 
 signals:
     // A page finished loading; the address box now shows `address`.
@@ -107,10 +112,23 @@ private:
                         const QString &status);
     void buildToolBar();
     void PreBrowserDownloadComplete(bool ok);
+    QString currentAddress() const; // the page shown, as the browser reports it
+    void LoadHtmlForEditing();
+    void VisualEditHTMLExecute();
     QString currentFileName() const;
 
     qm::core::Prompts &m_prompts;
     QWebEngineProfile *m_profile = nullptr;
+    PreviewActions m_actions;
+    // Controls, named as the program documents them (their object names).
+    QToolBar *ToolBar6 = nullptr;
+    QComboBox *LocationView = nullptr;
+    QWebEngineView *PreBrowser = nullptr;
+    QSplitter *Splitter1 = nullptr;
+    HtmlSourceEditor *PHTML = nullptr;
+    QTextEdit *HTML = nullptr;
+    QPointer<QWebEnginePage> m_lastCompletedPage;
+    PageScripts *m_pageScripts = nullptr;
     std::function<QString()> m_currentFileName;
     QStringList m_addresses;
     bool m_baseMessageSuppressed = true;

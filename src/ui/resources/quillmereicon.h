@@ -3,8 +3,9 @@
 #include <QIcon>
 #include <QImage>
 
-// The program's picture: a sheet with style braces and a quill, drawn in code
-// so that it needs no resource files or image plug-ins.
+// The program's picture, a sheet with style braces and a quill: one SVG file
+// (src/ui/resources/quillmere.svg) for the window, the about box, the user's
+// icon folder and the installed desktop icon.
 QImage quillmereIconImage(int size);
 QIcon quillmereIcon();
 // The 128-pixel picture as PNG, for the desktop's icon folders.

@@ -63,6 +63,21 @@ inline QString mountSmallDisk(const QString &dir)
     return QString();
 }
 
+// Another small file system in the namespace mountSmallDisk made, for a
+// folder that is then made read-only (remountReadOnly). Returns why not.
+inline QString mountScratch(const QString &dir)
+{
+    if (mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, "size=64k,mode=0777") != 0)
+        return QStringLiteral("cannot mount a tmpfs here");
+    return QString();
+}
+
+inline bool remountReadOnly(const QString &dir, bool readOnly = true)
+{
+    return mount(nullptr, QFile::encodeName(dir).constData(), nullptr,
+                 MS_REMOUNT | (readOnly ? MS_RDONLY : 0), nullptr) == 0;
+}
+
 inline void unmountSmallDisk(const QString &dir)
 {
     umount2(QFile::encodeName(dir).constData(), MNT_DETACH);

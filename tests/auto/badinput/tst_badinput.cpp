@@ -237,13 +237,13 @@ void tst_BadInput::oddSheetsOpenWhole()
     QCOMPARE(readBytes(BackupCopy(path("odd.css"))), bytes);
 
     // Saved and opened again: every style is there.
-    const QStringList names = m_doc->StyleTable().names();
+    const QStringList names = m_doc->StyleTable().allNames();
     QVERIFY(m_doc->SaveAction());
     const QByteArray saved = readBytes(path("odd.css"));
     QVERIFY(saved.contains(mustKeep));
     QVERIFY(m_doc->AskSaveChanges());
     QVERIFY(m_doc->OpenSheetFile(path("odd.css")));
-    QCOMPARE(m_doc->StyleTable().names(), names);
+    QCOMPARE(m_doc->StyleTable().allNames(), names);
     QCOMPARE(m_prompts.count("inform"), 0);
     QCOMPARE(m_prompts.count("yesnocancel"), 0);
 }
@@ -268,7 +268,7 @@ void tst_BadInput::unreadableFileIsReported()
              qPrintable(m_prompts.asked.last().text));
     // The open sheet stays as it was, and nothing was made beside the file.
     QCOMPARE(m_doc->CurrentFileName(), path("a.css"));
-    QCOMPARE(m_doc->StyleTable().names(), QStringList{"P"});
+    QCOMPARE(m_doc->StyleTable().allNames(), QStringList{"P"});
     QVERIFY(!QFile::exists(BackupCopy(path("locked.css"))));
 }
 
@@ -283,31 +283,40 @@ void tst_BadInput::readOnlyFolderKeepsTheFileAndTheEdits()
 
     AsOtherUser other;
 
-    // Opened without a backup copy, and told so.
+    // The file is not this user's to write: it opens read-only, says why,
+    // and gets no backup copy.
     QVERIFY(m_doc->OpenSheetFile(path("ro/a.css")));
-    QCOMPARE(m_prompts.count("inform"), 1);
-    QVERIFY(m_prompts.asked.last().text.contains(QStringLiteral("без резервной копии")));
+    QCOMPARE(m_prompts.count("inform"), 0);
+    QVERIFY(m_doc->isReadOnly());
+    QVERIFY2(m_doc->windowTitle().contains(QStringLiteral("только чтение: нет прав на запись")),
+             qPrintable(m_doc->windowTitle()));
+    QVERIFY(m_doc->backupPath().isEmpty());
+    QVERIFY(!QFile::exists(BackupCopy(path("ro/a.css"))));
 
     m_doc->setMemoLines({"color: blue;"});
     m_doc->ApplyPanelChange(true);
-    // The preview refresh does not write over the only copy of the file.
+    // The preview refresh does not write over the file, and says so.
+    QSignalSpy status(m_doc, &SheetController::statusMessage);
     QVERIFY(m_doc->writeWorkingCopy());
     QCOMPARE(readBytes(path("ro/a.css")), sheet);
+    QVERIFY(!status.isEmpty() && status.last().first().toString().contains(
+                                     QStringLiteral("не показываются в окне просмотра")));
 
+    // Save asks for another name; given none, nothing is written.
     QVERIFY(!m_doc->SaveAction());
-    QCOMPARE(m_prompts.count("inform"), 2);
-    QVERIFY(m_prompts.asked.last().text.contains(QStringLiteral("Изменения не сохранены")));
+    QCOMPARE(m_prompts.count("save"), 1);
     QCOMPARE(readBytes(path("ro/a.css")), sheet);
     QVERIFY(m_doc->hasUnsavedChanges());
 
-    // Closing with "Yes" is refused while the save fails; the edits are
-    // still there to be saved elsewhere.
+    // Closing with "Yes" is refused while no file takes the save; the edits
+    // are still there to be saved elsewhere.
     m_prompts.answers = {Answer::Yes};
     QVERIFY(!m_doc->AskSaveChanges());
     m_prompts.paths = {path("rw/a.css")};
     QVERIFY(m_doc->SaveAsAction());
     QVERIFY(readBytes(path("rw/a.css")).toLower().contains("blue"));
     QCOMPARE(readBytes(path("ro/a.css")), sheet);
+    QVERIFY(!m_doc->isReadOnly());
     QVERIFY(m_doc->AskSaveChanges());
 }
 
@@ -364,7 +373,12 @@ void tst_BadInput::sheetDeletedWhileOpen()
     QVERIFY(m_doc->writeWorkingCopy());
     QVERIFY(!QFile::exists(path("a.css")));
 
+    // Gone since it was opened: saving asks first, naming the file.
+    m_prompts.outsideAnswers = {Prompts::OutsideChoice::KeepMine};
     QVERIFY(m_doc->SaveAction());
+    QCOMPARE(m_prompts.count("outside"), 1);
+    QVERIFY(m_prompts.asked.last().text.contains(QStringLiteral("удалён или переименован")) &&
+            m_prompts.asked.last().text.contains(path("a.css")));
     QCOMPARE(m_prompts.count("inform"), 0);
     QVERIFY(readBytes(path("a.css")).toLower().contains("blue"));
     QCOMPARE(readBytes(BackupCopy(path("a.css"))), readBytes(path("a.css")));
@@ -382,19 +396,28 @@ void tst_BadInput::folderDeletedWhileOpen()
     m_doc->ApplyPanelChange(true);
     QVERIFY(m_doc->writeWorkingCopy());
 
+    m_prompts.outsideAnswers = {Prompts::OutsideChoice::KeepMine};
     QVERIFY(!m_doc->SaveAction());
     QCOMPARE(m_prompts.count("inform"), 1);
     QVERIFY(m_prompts.asked.last().text.contains(QStringLiteral("Изменения не сохранены")));
     QVERIFY(m_doc->hasUnsavedChanges());
 
     // Not saving cannot put the opened state back into a folder that is
-    // gone: that is reported, and the sheet stays open with the edits.
-    m_prompts.answers = {Answer::No};
+    // gone: that is said, with where the backup stood, and the user may stay
+    // with the edits (or leave all the same).
+    m_prompts.answers = {Answer::No, Answer::No};
+    m_prompts.outsideAnswers = {Prompts::OutsideChoice::KeepMine};
     QVERIFY(!m_doc->AskSaveChanges());
-    QCOMPARE(m_prompts.count("inform"), 2);
+    QCOMPARE(m_prompts.count("yesno"), 1);
+    QVERIFY2(m_prompts.asked.last().text.contains(QStringLiteral("Всё равно закрыть")) &&
+                 m_prompts.asked.last().text.contains(QStringLiteral("Не удалось записать файл")),
+             qPrintable(m_prompts.asked.last().text));
     QVERIFY(m_doc->hasUnsavedChanges());
+    // Saved elsewhere, the gone file is left gone.
     m_prompts.paths = {path("rescued.css")};
+    m_prompts.outsideAnswers = {Prompts::OutsideChoice::TakeDisk};
     QVERIFY(m_doc->SaveAsAction());
+    QVERIFY(!QFile::exists(path("site/a.css")));
     QVERIFY(readBytes(path("rescued.css")).toLower().contains("blue"));
     QVERIFY(m_doc->AskSaveChanges());
 }

@@ -4,6 +4,7 @@
 #include "../badinput/badinputhelpers.h"
 #include "../mainwindow/mainformfixture.h"
 #include "core/io/sheetfile.h"
+#include "core/io/sheetlock.h"
 #include "core/sheet/sheetreader.h"
 #include "ui/mainwindow/previewbinder.h"
 #include "ui/mainwindow/stylelistview.h"
@@ -13,7 +14,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -62,6 +65,7 @@ private slots:
     void hugeSheet();
     void fullDiskKeepsTheWindowAndTheFile();
     void pageVanishes();
+    void sheetOpenInAnotherWindowIsReadOnly();
 };
 
 void tst_BadInputGui::openRefused_data()
@@ -117,7 +121,7 @@ void tst_BadInputGui::openRefused()
              qPrintable(informs.first().text));
     // The open sheet is untouched and the window works on.
     QCOMPARE(form->windowTitle(), title);
-    QCOMPARE(form->ListTag->names(), (QStringList{"Body", "H1"}));
+    QCOMPARE(f.find<StyleListView>("ListTag")->names(), (QStringList{"Body", "H1"}));
     QVERIFY(!QFile::exists(BackupCopy(bad)));
     QTest::mouseClick(speedButton(f, "Text_Align_Center"), Qt::LeftButton);
     QVERIFY2(form->sheet().SheetLines().join(' ').contains("text-align", Qt::CaseInsensitive),
@@ -152,21 +156,23 @@ void tst_BadInputGui::hugeSheet()
     clock.start();
     TMainForm *form = f.start({sheet});
     const qint64 opened = clock.restart();
-    QCOMPARE(form->ListTag->count(), styles);
+    auto *list = f.find<StyleListView>("ListTag");
+    auto *viewer = f.find<QTabWidget>("Viewer");
+    QCOMPARE(list->count(), styles);
     QCOMPARE(f.prompts.count("inform"), 0);
 
     // The last style, a panel click on it, the sheet tabs, and a save.
-    clickRow(form->ListTag, styles - 1);
+    clickRow(list, styles - 1);
     QCOMPARE(form->sheet().selectedIndex(), styles - 1);
     const qint64 selected = clock.restart();
     QTest::mouseClick(speedButton(f, "Text_Align_Center"), Qt::LeftButton);
     const qint64 clicked = clock.restart();
-    clickTab(form->Viewer, PreviewBinder::CSSView);
+    clickTab(viewer, PreviewBinder::CSSView);
     const qint64 sheetTab = clock.restart();
     QTest::mouseClick(speedButton(f, "Text_Align_Center"), Qt::LeftButton);
     QTest::mouseClick(speedButton(f, "Text_Align_Center"), Qt::LeftButton);
     const qint64 clickedOnSheetTab = clock.restart();
-    clickTab(form->Viewer, PreviewBinder::CssDiskView);
+    clickTab(viewer, PreviewBinder::CssDiskView);
     const qint64 diskTab = clock.restart();
     form->actions().Save->trigger();
     const qint64 saved = clock.restart();
@@ -194,10 +200,11 @@ void tst_BadInputGui::fullDiskKeepsTheWindowAndTheFile()
     QVERIFY(writeBytes(sheet, bytes));
     TMainForm *form = f.start({sheet});
     QCOMPARE(form->sheet().CurrentFileName(), sheet);
+    auto *memo = f.find<QPlainTextEdit>("CSSMemo");
 
     // Far more text than the 64 KB disk holds, typed into the memo.
-    form->CSSMemo->setFocus();
-    form->CSSMemo->setPlainText(QString("/* a comment to fill the disk */\n").repeated(4000));
+    memo->setFocus();
+    memo->setPlainText(QString("/* a comment to fill the disk */\n").repeated(4000));
     form->actions().Save->trigger();
     QCOMPARE(f.prompts.count("inform"), 1);
     QVERIFY(f.prompts.asked.last().text.contains(QStringLiteral("Изменения не сохранены")));
@@ -209,8 +216,8 @@ void tst_BadInputGui::fullDiskKeepsTheWindowAndTheFile()
     f.prompts.answers = {Answer::Yes};
     QVERIFY(!form->close());
     QVERIFY(form->isVisible());
-    QVERIFY(form->CSSMemo->toPlainText().contains("fill the disk") ||
-            form->HCSSMemo->toPlainText().contains("fill the disk"));
+    QVERIFY(memo->toPlainText().contains("fill the disk") ||
+            f.find<QPlainTextEdit>("HCSSMemo")->toPlainText().contains("fill the disk"));
     // "No" leaves the file as it was opened.
     f.prompts.answers = {Answer::No};
     QVERIFY(form->close());
@@ -229,10 +236,11 @@ void tst_BadInputGui::pageVanishes()
     QTRY_VERIFY_WITH_TIMEOUT(pane->locationText().endsWith("page.html"), loadTimeout);
 
     // Loaded into the HTML editor, edited, and then the page is deleted.
-    pane->LoadHtmlForEditing();
-    QVERIFY(pane->HTML->toPlainText().contains("Заголовок"));
-    pane->HTML->moveCursor(QTextCursor::End);
-    pane->HTML->insertPlainText("\n<p>unsaved work</p>");
+    pane->actions().ActionToEditor->trigger();
+    auto *html = f.find<QTextEdit>("HTML");
+    QVERIFY(html->toPlainText().contains("Заголовок"));
+    html->moveCursor(QTextCursor::End);
+    html->insertPlainText("\n<p>unsaved work</p>");
     QVERIFY(QFile::remove(page));
     const int before = f.prompts.count("inform");
     pane->SaveHTMLClick();
@@ -240,19 +248,64 @@ void tst_BadInputGui::pageVanishes()
     QVERIFY(f.prompts.asked.last().text.contains(QStringLiteral("Невозможно перезаписать")));
     // Not made again behind the user's back, and the edits stay.
     QVERIFY(!QFile::exists(page));
-    QVERIFY(pane->HTML->toPlainText().contains("<p>unsaved work</p>"));
+    QVERIFY(html->toPlainText().contains("<p>unsaved work</p>"));
 
     // The sheet whose base page is gone opens and works as before.
     f.prompts.paths = {sheet};
     f.prompts.answers = {Answer::No};
     form->actions().OpenFile->trigger();
     QCOMPARE(form->sheet().CurrentFileName(), sheet);
-    QCOMPARE(form->ListTag->names(), (QStringList{"LINK_HTML", "H1"}));
-    clickRow(form->ListTag, 1);
+    auto *list = f.find<StyleListView>("ListTag");
+    QCOMPARE(list->names(), (QStringList{"LINK_HTML", "H1"}));
+    clickRow(list, 1);
     QTest::mouseClick(speedButton(f, "Text_Align_Center"), Qt::LeftButton);
     form->actions().Save->trigger();
     QVERIFY(readBytes(sheet).contains("LINK_HTML=" + page.toUtf8()));
     QVERIFY(readBytes(sheet).toUpper().contains("TEXT-ALIGN: CENTER"));
+}
+
+void tst_BadInputGui::sheetOpenInAnotherWindowIsReadOnly()
+{
+    MainFormFixture f;
+    const QByteArray bytes("P {\r\ncolor: red;\r\n}\r\n");
+    const QString sheet = f.writeSheet("a.css", bytes);
+    // Another window holds the sheet.
+    SheetLock other(sheet);
+    QCOMPARE(other.acquire(), SheetLock::State::Held);
+    f.prompts.answers = {Answer::Yes};
+    TMainForm *form = f.start({sheet});
+    QCOMPARE(f.prompts.count("readonly"), 1);
+    QCOMPARE(f.prompts.count("yesnocancel"), 0);
+
+    // Says so, and why, in the title and in the status bar for good.
+    QVERIFY2(form->windowTitle().contains(QStringLiteral("только чтение: файл открыт в другом "
+                                                         "окне")),
+             qPrintable(form->windowTitle()));
+    auto *label = f.find<QLabel>("ReadOnlyLabel");
+    QVERIFY(label && label->isVisible());
+    QVERIFY(label->text().contains(QStringLiteral("файл открыт в другом окне")));
+    QVERIFY(!QFile::exists(BackupCopy(sheet)));
+
+    // Editing works; the refresh writes nothing and says edits are not shown.
+    QTest::mouseClick(speedButton(f, "Text_Align_Center"), Qt::LeftButton);
+    form->preview()->actions().RefreshView->trigger();
+    QCOMPARE(readBytes(sheet), bytes);
+    QVERIFY(form->statusBar()->currentMessage().contains(
+        QStringLiteral("не показываются в окне просмотра")));
+    // "Исходный CSS" shows the sheet as opened, from memory.
+    clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CssDiskView);
+    QCOMPARE(f.find<QPlainTextEdit>("HCssInDiskMemo")->toPlainText(),
+             QStringLiteral("P {\ncolor: red;\n}"));
+    QCOMPARE(f.prompts.count("inform"), 0);
+
+    // Save asks for another name; there the sheet is an ordinary one again.
+    f.prompts.paths = {f.path("copy.css")};
+    form->actions().Save->trigger();
+    QCOMPARE(f.prompts.count("save"), 1);
+    QVERIFY(readBytes(f.path("copy.css")).toUpper().contains("TEXT-ALIGN: CENTER"));
+    QCOMPARE(readBytes(sheet), bytes);
+    QVERIFY(!label->isVisible());
+    QVERIFY(!form->windowTitle().contains(QStringLiteral("только чтение")));
 }
 
 int main(int argc, char *argv[])

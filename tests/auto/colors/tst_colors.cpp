@@ -13,6 +13,8 @@ private slots:
     void textToColor_data();
     void textToColor();
     void everyValueRoundTrips();
+    void packing_data();
+    void packing();
 };
 
 void tst_Colors::colorToText_data()
@@ -72,6 +74,35 @@ void tst_Colors::everyValueRoundTrips()
         QCOMPARE(ColorToCssText(*CssTextToColor(n.name)), n.name);
     for (quint32 v = 0; v <= 0xFFFFFF; v += 0x010307)
         QCOMPARE(*CssTextToColor(ColorToCssText(v)), v);
+}
+
+void tst_Colors::packing_data()
+{
+    QTest::addColumn<int>("red");
+    QTest::addColumn<int>("green");
+    QTest::addColumn<int>("blue");
+    QTest::addColumn<quint32>("color");
+    QTest::newRow("red is the low byte") << 0x12 << 0 << 0 << 0x000012u;
+    QTest::newRow("green the middle one") << 0 << 0x34 << 0 << 0x003400u;
+    QTest::newRow("blue the third") << 0 << 0 << 0x56 << 0x560000u;
+    QTest::newRow("all three") << 0x12 << 0x34 << 0x56 << 0x563412u;
+    QTest::newRow("white") << 0xFF << 0xFF << 0xFF << 0xFFFFFFu;
+}
+
+void tst_Colors::packing()
+{
+    QFETCH(int, red);
+    QFETCH(int, green);
+    QFETCH(int, blue);
+    QFETCH(quint32, color);
+    QCOMPARE(RgbColor(red, green, blue), color);
+    // A system colour's mark in the highest byte is no part of the three.
+    for (const quint32 packed : {color, color | 0x80000000u}) {
+        const Rgb rgb = RgbOf(packed);
+        QCOMPARE(rgb.red, red);
+        QCOMPARE(rgb.green, green);
+        QCOMPARE(rgb.blue, blue);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Colors)

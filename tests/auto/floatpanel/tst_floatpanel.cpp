@@ -34,7 +34,9 @@ private:
                          Qt::NoModifier);
         QApplication::sendEvent(widget, &move);
     }
-    void showPanels() { moveMouse(m_form->PanelALL, QPoint(m_form->PanelALL->width() - 2, 200)); }
+    // A part of the window's layout, by its object name.
+    QWidget *part(const char *name) const { return m_fixture->find<QWidget>(name); }
+    void showPanels() { moveMouse(part("PanelALL"), QPoint(part("PanelALL")->width() - 2, 200)); }
     bool tick()
     {
         QSignalSpy fired(m_layout->TimerFloat, &QTimer::timeout);
@@ -58,7 +60,7 @@ void tst_FloatPanel::init()
     m_fixture = new MainFormFixture;
     m_form = m_fixture->start();
     m_layout = m_form->panelLayout();
-    m_layout->cursorPos = [this] { return m_cursor; };
+    m_layout->setCursorSource([this] { return m_cursor; });
 }
 
 void tst_FloatPanel::cleanup()
@@ -69,8 +71,8 @@ void tst_FloatPanel::cleanup()
 
 void tst_FloatPanel::switchesLayouts()
 {
-    QWidget *list = m_form->PanelList;
-    QWidget *tools = m_form->PanelToolStyle;
+    QWidget *list = part("PanelList");
+    QWidget *tools = part("PanelToolStyle");
     QWidget *splitter = m_fixture->find<QWidget>("SplitterList");
     QAction *floatPanel = m_form->actions().FloatPanel;
     QCOMPARE(floatPanel->shortcut(), QKeySequence(Qt::Key_F11));
@@ -79,9 +81,9 @@ void tst_FloatPanel::switchesLayouts()
     QVERIFY(floatPanel->isChecked());
     QVERIFY(m_layout->isFloating());
     QVERIFY(splitter->isHidden());
-    QCOMPARE(m_form->PanelALL->geometry(), m_form->centralWidget()->rect());
-    QCOMPARE(m_form->Viewer->geometry(),
-             QRect(6, 6, m_form->PanelALL->width() - 12, m_form->PanelALL->height() - 6));
+    QCOMPARE(part("PanelALL")->geometry(), m_form->centralWidget()->rect());
+    QCOMPARE(part("Viewer")->geometry(),
+             QRect(6, 6, part("PanelALL")->width() - 12, part("PanelALL")->height() - 6));
     // Both panels out of view.
     QVERIFY(outOfView(list));
     QVERIFY(outOfView(tools));
@@ -94,18 +96,18 @@ void tst_FloatPanel::switchesLayouts()
     QCOMPARE(list->geometry().right() + 1, clientWidth());
     QCOMPARE(list->width(), 176);
     QCOMPARE(tools->pos(), QPoint(0, 0));
-    QCOMPARE(m_form->Viewer->y(), tools->height());
-    QCOMPARE(m_form->Viewer->width(), m_form->PanelALL->width());
+    QCOMPARE(part("Viewer")->y(), tools->height());
+    QCOMPARE(part("Viewer")->width(), part("PanelALL")->width());
 }
 
 void tst_FloatPanel::panelsSlideInAndOut()
 {
-    QWidget *list = m_form->PanelList;
-    QWidget *tools = m_form->PanelToolStyle;
+    QWidget *list = part("PanelList");
+    QWidget *tools = part("PanelToolStyle");
     m_form->actions().FloatPanel->trigger();
 
     // Docked panels ignore the strips; floating ones come out of both.
-    moveMouse(m_form->PanelALL, QPoint(m_form->PanelALL->width() / 2, 2));
+    moveMouse(part("PanelALL"), QPoint(part("PanelALL")->width() / 2, 2));
     QVERIFY(m_layout->panelsShown());
     QCOMPARE(list->x(), clientWidth() - list->width());
     QCOMPARE(tools->y(), 0);
@@ -118,7 +120,7 @@ void tst_FloatPanel::panelsSlideInAndOut()
     QVERIFY(m_layout->panelsShown());
 
     // Away from both: gone at the next tick.
-    m_cursor = m_form->Viewer->mapToGlobal(m_form->Viewer->rect().center());
+    m_cursor = part("Viewer")->mapToGlobal(part("Viewer")->rect().center());
     QVERIFY(tick());
     QVERIFY(!m_layout->panelsShown());
     QVERIFY(!m_layout->TimerFloat->isActive());
@@ -126,7 +128,7 @@ void tst_FloatPanel::panelsSlideInAndOut()
     QVERIFY(outOfView(tools));
 
     // The right strip brings them back; a point just inside it is not enough.
-    moveMouse(m_form->PanelALL, QPoint(m_form->PanelALL->width() - 12, 200));
+    moveMouse(part("PanelALL"), QPoint(part("PanelALL")->width() - 12, 200));
     QVERIFY(!m_layout->panelsShown());
     showPanels();
     QVERIFY(m_layout->panelsShown());
@@ -145,16 +147,16 @@ void tst_FloatPanel::resizeHidesPanelsUnlessMouseIsOverThem()
     m_form->actions().FloatPanel->trigger();
     showPanels();
     QVERIFY(m_layout->panelsShown());
-    QWidget *list = m_form->PanelList;
+    QWidget *list = part("PanelList");
     m_cursor = overList ? list->mapToGlobal(QPoint(20, 20))
-                        : m_form->Viewer->mapToGlobal(m_form->Viewer->rect().center());
+                        : part("Viewer")->mapToGlobal(part("Viewer")->rect().center());
     const int before = clientWidth();
     m_form->resize(m_form->width() + 40, m_form->height() + 30);
     QTRY_COMPARE(clientWidth(), before + 40);
     QCOMPARE(m_layout->panelsShown(), overList);
     // The work area follows the window.
-    QCOMPARE(m_form->Viewer->geometry(),
-             QRect(6, 6, m_form->PanelALL->width() - 12, m_form->PanelALL->height() - 6));
+    QCOMPARE(part("Viewer")->geometry(),
+             QRect(6, 6, part("PanelALL")->width() - 12, part("PanelALL")->height() - 6));
 }
 
 void tst_FloatPanel::startsFloatingWhenStored()
@@ -167,8 +169,8 @@ void tst_FloatPanel::startsFloatingWhenStored()
     QVERIFY(m_form->actions().FloatPanel->isChecked());
     QVERIFY(m_layout->isFloating());
     QVERIFY(!m_layout->panelsShown());
-    QVERIFY(outOfView(m_form->PanelList));
-    QVERIFY(outOfView(m_form->PanelToolStyle));
+    QVERIFY(outOfView(part("PanelList")));
+    QVERIFY(outOfView(part("PanelToolStyle")));
 }
 
 void tst_FloatPanel::splitterSetsListWidth()
@@ -188,14 +190,14 @@ void tst_FloatPanel::splitterSetsListWidth()
         QApplication::sendEvent(splitter, &release);
     };
     drag(-60);
-    QCOMPARE(m_form->PanelList->width(), 236);
-    QCOMPARE(splitter->geometry().right() + 1, m_form->PanelList->x());
+    QCOMPARE(part("PanelList")->width(), 236);
+    QCOMPARE(splitter->geometry().right() + 1, part("PanelList")->x());
     drag(200);
-    QCOMPARE(m_form->PanelList->width(), 176);
+    QCOMPARE(part("PanelList")->width(), 176);
     // The work area keeps at least its 300 pixels.
     drag(-2000);
-    QCOMPARE(m_form->PanelALL->width(), 300);
-    QCOMPARE(m_form->panelLayout()->panelListWidth(), m_form->PanelList->width());
+    QCOMPARE(part("PanelALL")->width(), 300);
+    QCOMPARE(m_form->panelLayout()->panelListWidth(), part("PanelList")->width());
 }
 
 QTEST_MAIN(tst_FloatPanel)

@@ -1,6 +1,7 @@
 // What a desktop gets from `cmake --install` and from the Debian package: the
 // program, which runs from where it was put, a desktop entry that validates
-// and starts exactly that program, the icon and the AppStream metadata.
+// and starts exactly that program, the icon (the window's own picture) and the
+// AppStream metadata.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -126,8 +127,11 @@ void tst_Install::checkTree(const QString &root, const QString &installedProgram
     const Run valid = run(QStringLiteral("desktop-file-validate"), {desktop});
     QVERIFY2(valid.code == 0 && valid.out.trimmed().isEmpty(), valid.out.constData());
 
-    QVERIFY(
-        QFile::exists(root + QStringLiteral("/share/icons/hicolor/128x128/apps/quillmere.png")));
+    // The desktop's picture is the very file the window shows.
+    const QByteArray icon =
+        readBytes(root + QStringLiteral("/share/icons/hicolor/scalable/apps/quillmere.svg"));
+    QVERIFY(!icon.isEmpty());
+    QCOMPARE(icon, readBytes(QStringLiteral(QM_PROGRAM_ICON)));
     const QString metainfo =
         root + QStringLiteral("/share/metainfo/org.example.quillmere.metainfo.xml");
     const Run appstream =
@@ -174,11 +178,12 @@ void tst_Install::debianPackage()
     const QString deb = dir.filePath(debs.first());
 
     // The Qt 6 runtime comes with the package, the browser's helper process
-    // too (no library links it).
+    // and the SVG plug-ins that draw the pictures too (no library links them).
     const QByteArray depends =
         run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), deb, QStringLiteral("Depends")}).out;
-    for (const char *package : {"libqt6core6", "libqt6gui6", "libqt6widgets6",
-                                "libqt6webenginewidgets6", "libqt6webenginecore6-bin", "libc6"})
+    for (const char *package :
+         {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6webenginewidgets6",
+          "libqt6webenginecore6-bin", "libqt6svg6", "libc6"})
         QVERIFY2(depends.contains(package), depends.constData());
 
     const QString root = dir.filePath(QStringLiteral("root"));

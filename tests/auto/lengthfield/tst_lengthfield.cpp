@@ -165,8 +165,10 @@ void tst_LengthField::leavingCleansTheText()
     QFETCH(int, position);
     QLineEdit *edit = h->edit(MarginTop);
     h->showPage(PanelPlace::PageMargins);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    h->controller.setSheetModified(false);
+    // The field as a click leaves it, set and focused, but without the
+    // click's own mark on the sheet: only what leaving does counts here.
+    h->setLength(MarginTop, QString());
+    edit->setFocus(Qt::MouseFocusReason);
     const QString sheetBefore = h->sheet();
     edit->setText(typed);
 

@@ -19,6 +19,8 @@ private slots:
     void upDownRange();
     void splitValue_data();
     void splitValue();
+    void parseLength_data();
+    void parseLength();
 };
 
 void tst_Lengths::keyFilter_data()
@@ -222,6 +224,55 @@ void tst_Lengths::splitValue()
     QCOMPARE(r.Value, value);
     QCOMPARE(r.Number, number);
     QCOMPARE(r.Unit, unit);
+}
+
+void tst_Lengths::parseLength_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("number and unit") << "12px" << true << "12"
+                                     << "px";
+    QTest::newRow("unit as written, any case") << "12Px" << true << "12"
+                                               << "Px";
+    QTest::newRow("negative decimal") << "-1.5em" << true << "-1.5"
+                                      << "em";
+    QTest::newRow("leading point, percent") << ".5%" << true << ".5"
+                                            << "%";
+    QTest::newRow("no unit") << "0" << true << "0"
+                             << "";
+    // Each of these would not be written back as it stands.
+    QTest::newRow("blank before the unit") << "12 px" << false << ""
+                                           << "";
+    QTest::newRow("plus sign") << "+12px" << false << ""
+                               << "";
+    QTest::newRow("exponent") << "1e3px" << false << ""
+                              << "";
+    QTest::newRow("two points") << "1.2.3px" << false << ""
+                                << "";
+    QTest::newRow("inner minus") << "1-2px" << false << ""
+                                 << "";
+    QTest::newRow("unit the chooser lacks") << "1.2rem" << false << ""
+                                            << "";
+    QTest::newRow("no digit") << "-.px" << false << ""
+                              << "";
+    QTest::newRow("keyword") << "auto" << false << ""
+                             << "";
+}
+
+void tst_Lengths::parseLength()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, valid);
+    QFETCH(QString, number);
+    QFETCH(QString, unit);
+    const std::optional<LengthParts> length = qm::core::parseLength(value);
+    QCOMPARE(length.has_value(), valid);
+    if (valid) {
+        QCOMPARE(length->number.toString(), number);
+        QCOMPARE(length->unit.toString(), unit);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Lengths)

@@ -63,9 +63,13 @@ public:
         return path(name);
     }
 
+    // A control of the window by its object name.
     template <typename T> T *find(const char *name) const
     {
-        return form->findChild<T *>(QLatin1String(name));
+        T *control = form->findChild<T *>(QLatin1String(name));
+        if (!control)
+            qWarning("no control %s", name);
+        return control;
     }
 
     QTemporaryDir dir;

@@ -75,8 +75,9 @@ void tst_MainWindow::firstRun()
     QCOMPARE(panelList->width(), 176);
     auto *splitter = f.find<QWidget>("SplitterList");
     QCOMPARE(splitter->geometry().right() + 1, panelList->x());
-    QCOMPARE(form->TABPANEL->currentIndex(), 0);
-    QCOMPARE(form->TABPANEL->tabText(0), QStringLiteral("Цвет"));
+    auto *tabPanel = f.find<PageControl>("TABPANEL");
+    QCOMPARE(tabPanel->currentIndex(), 0);
+    QCOMPARE(tabPanel->tabText(0), QStringLiteral("Цвет"));
     QVERIFY(!form->actions().BackEdit->isEnabled());
     QVERIFY(!form->actions().ForeEdit->isEnabled());
     QVERIFY(f.find<QPushButton>("BtnStyleUpdate")->isHidden());
@@ -94,7 +95,7 @@ void tst_MainWindow::refusedCloseKeepsWindowAndSettings()
     MainFormFixture f;
     TMainForm *form = f.start();
     // Typed and never applied: the sheet is still changed (M5).
-    typeInto(form->CSSMemo, QStringLiteral("color: blue;"));
+    typeInto(f.find<QPlainTextEdit>("CSSMemo"), QStringLiteral("color: blue;"));
     f.prompts.answers = {Answer::Cancel};
     QVERIFY(!form->close());
     QVERIFY(form->isVisible());
@@ -104,8 +105,8 @@ void tst_MainWindow::refusedCloseKeepsWindowAndSettings()
     QVERIFY(f.stored("Init/Viewer").isNull());
     QVERIFY(f.stored("Init/PanelListWidth").isNull());
     // The typed text is still there to be saved.
-    QVERIFY(
-        form->CSSMemo->toPlainText().contains(QStringLiteral("color: blue;"), Qt::CaseInsensitive));
+    QVERIFY(f.find<QPlainTextEdit>("CSSMemo")->toPlainText().contains(
+        QStringLiteral("color: blue;"), Qt::CaseInsensitive));
 
     f.prompts.answers = {Answer::No};
     QVERIFY(form->close());
@@ -118,9 +119,9 @@ void tst_MainWindow::closeStoresLayout()
     MainFormFixture f;
     TMainForm *form = f.start();
     form->panelLayout()->setPanelListWidth(230);
-    form->preview()->AutoRefreshAction->trigger();
-    form->TABPANEL->setCurrentIndex(2);
-    clickTab(form->Viewer, PreviewBinder::CssMemoView);
+    form->preview()->actions().AutoRefreshAction->trigger();
+    f.find<PageControl>("TABPANEL")->setCurrentIndex(2);
+    clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CssMemoView);
     form->actions().FloatPanel->trigger();
     const int phtml = form->phtmlHeight();
     QVERIFY(form->close());
@@ -168,17 +169,17 @@ void tst_MainWindow::storedLayoutApplied()
     for (auto it = init.cbegin(); it != init.cend(); ++it)
         f.preset(QStringLiteral("Init/") + it.key(), it.value());
     TMainForm *form = f.start();
-    QCOMPARE(form->Viewer->currentIndex(), viewer);
+    QCOMPARE(f.find<QTabWidget>("Viewer")->currentIndex(), viewer);
     auto *panelList = f.find<QWidget>("PanelList");
     QCOMPARE(panelList->width(), listWidth);
     QCOMPARE(f.find<QWidget>("SplitterList")->geometry().right() + 1, panelList->x());
     QCOMPARE(panelList->geometry().right() + 1, form->centralWidget()->width());
-    QCOMPARE(form->preview()->AutoRefreshAction->isChecked(), autoRefresh);
-    QCOMPARE(form->sheet().autoRefresh, autoRefresh);
+    QCOMPARE(form->preview()->actions().AutoRefreshAction->isChecked(), autoRefresh);
+    QCOMPARE(form->sheet().autoRefresh(), autoRefresh);
     QCOMPARE(form->phtmlHeight(), phtml);
     QCOMPARE(form->isMaximized(), init.value("Maximized").toBool());
     // Stored but never applied.
-    QCOMPARE(form->TABPANEL->currentIndex(), 0);
+    QCOMPARE(f.find<PageControl>("TABPANEL")->currentIndex(), 0);
     QCOMPARE(form->sheet().HomePageAddress(), QStringLiteral("about:blank"));
 }
 
@@ -186,7 +187,7 @@ void tst_MainWindow::typedMemoIsSavedOnYes()
 {
     MainFormFixture f;
     TMainForm *form = f.start();
-    typeInto(form->CSSMemo, QStringLiteral("color: blue;"));
+    typeInto(f.find<QPlainTextEdit>("CSSMemo"), QStringLiteral("color: blue;"));
     const QString target = f.path(QStringLiteral("typed.css"));
     f.prompts.answers = {Answer::Yes};
     f.prompts.paths = {target};
@@ -209,7 +210,7 @@ void tst_MainWindow::commandLineSheetOpens()
     QCOMPARE(list->names(), (QStringList{QStringLiteral("Body"), QStringLiteral("H1")}));
     // The remembered style is selected in the given sheet too.
     QCOMPARE(list->currentRow(), 1);
-    QVERIFY(form->CSSMemo->toPlainText().contains(QStringLiteral("margin")));
+    QVERIFY(f.find<QPlainTextEdit>("CSSMemo")->toPlainText().contains(QStringLiteral("margin")));
     QVERIFY(QFile::exists(given + QStringLiteral(".ORIGINAL")));
     // No base page in it, and this is the first try after start: no message.
     QCOMPARE(f.prompts.count("inform"), 0);
@@ -242,30 +243,32 @@ void tst_MainWindow::tabsDoTheirWork()
 {
     MainFormFixture f;
     TMainForm *form = f.start();
-    clickTab(form->Viewer, PreviewBinder::CssMemoView);
-    typeInto(form->CSSMemo, QStringLiteral("color: blue;"));
+    auto *viewer = f.find<QTabWidget>("Viewer");
+    auto *diskMemo = f.find<QPlainTextEdit>("HCssInDiskMemo");
+    clickTab(viewer, PreviewBinder::CssMemoView);
+    typeInto(f.find<QPlainTextEdit>("CSSMemo"), QStringLiteral("color: blue;"));
 
     // "Текущий CSS" rebuilds the sheet with what was typed.
-    clickTab(form->Viewer, PreviewBinder::CSSView);
-    QCOMPARE(form->HCSSMemo->toPlainText().toLower(), QStringLiteral("body {\ncolor: blue;\n}"));
+    clickTab(viewer, PreviewBinder::CSSView);
+    QCOMPARE(f.find<QPlainTextEdit>("HCSSMemo")->toPlainText().toLower(),
+             QStringLiteral("body {\ncolor: blue;\n}"));
 
     // "Исходный CSS" of a sheet never saved: there is nothing on disk.
-    form->HCssInDiskMemo->setPlainText(QStringLiteral("kept"));
-    clickTab(form->Viewer, PreviewBinder::CssDiskView);
+    diskMemo->setPlainText(QStringLiteral("kept"));
+    clickTab(viewer, PreviewBinder::CssDiskView);
     QCOMPARE(f.prompts.count("inform"), 1);
     QCOMPARE(f.prompts.asked.last().text,
              QStringLiteral("Для возможности просмотра файл должен быть \nпредварительно "
                             "сохранен на диске.\nИспользуйте команду меню \"Файл-Сохранить\""));
-    QCOMPARE(form->HCssInDiskMemo->toPlainText(), QStringLiteral("kept"));
+    QCOMPARE(diskMemo->toPlainText(), QStringLiteral("kept"));
 
     // Once saved, it shows the copy on disk.
-    clickTab(form->Viewer, PreviewBinder::CssMemoView);
+    clickTab(viewer, PreviewBinder::CssMemoView);
     f.prompts.paths = {f.path(QStringLiteral("saved.css"))};
     form->actions().Save->trigger();
-    clickTab(form->Viewer, PreviewBinder::CssDiskView);
+    clickTab(viewer, PreviewBinder::CssDiskView);
     QCOMPARE(f.prompts.count("inform"), 1);
-    QCOMPARE(form->HCssInDiskMemo->toPlainText().toLower(),
-             QStringLiteral("body {\ncolor: blue;\n}"));
+    QCOMPARE(diskMemo->toPlainText().toLower(), QStringLiteral("body {\ncolor: blue;\n}"));
 }
 
 void tst_MainWindow::refreshWritesTheSheetFile_data()
@@ -282,8 +285,8 @@ void tst_MainWindow::refreshWritesTheSheetFile()
     const QString sheet = f.writeSheet(QStringLiteral("site.css"), TwoStyles);
     TMainForm *form = f.start({sheet});
     form->previewBinder()->setViewerTab(tab);
-    typeInto(form->CSSMemo, QStringLiteral("\nfont-weight: bold;"));
-    form->preview()->RefreshView->trigger();
+    typeInto(f.find<QPlainTextEdit>("CSSMemo"), QStringLiteral("\nfont-weight: bold;"));
+    form->preview()->actions().RefreshView->trigger();
     QVERIFY(readFile(sheet).contains("font-weight: bold;"));
     // The last opened state waits in the backup copy.
     QCOMPARE(readFile(sheet + QStringLiteral(".ORIGINAL")), TwoStyles);
@@ -309,13 +312,13 @@ void tst_MainWindow::basePageOfOpenedSheet()
     QVERIFY(form->preview()->locationText().endsWith(QStringLiteral("page.html")));
     QCOMPARE(form->sheet().HomePageAddress(), form->preview()->locationText());
     // The stored tab is applied after the sheet was opened.
-    QCOMPARE(form->Viewer->currentIndex(), 0);
+    QCOMPARE(f.find<QTabWidget>("Viewer")->currentIndex(), 0);
 
     // The command itself shows the browser tab.
-    form->preview()->GoNavigatorToLINK_HTML->trigger();
-    QCOMPARE(form->Viewer->currentIndex(), int(PreviewBinder::PreView));
+    form->preview()->actions().GoNavigatorToLINK_HTML->trigger();
+    QCOMPARE(f.find<QTabWidget>("Viewer")->currentIndex(), int(PreviewBinder::PreView));
     // The base page style is text only: the panel is off while it is shown.
-    QVERIFY(!form->panelPage(0)->isEnabled());
+    QVERIFY(!f.find<QWidget>("ColorBox")->isEnabled());
 }
 
 void tst_MainWindow::saveHomePage_data()
@@ -341,19 +344,19 @@ void tst_MainWindow::saveHomePage()
     const QString declaration =
         QStringLiteral("LINK_HTML=") + form->preview()->locationText() + end;
     f.prompts.answers = {Answer::Yes};
-    form->preview()->SaveHomePage->trigger();
+    form->preview()->actions().SaveHomePage->trigger();
     QCOMPARE(f.prompts.asked.last().caption, QStringLiteral("LINK_HTML"));
     QCOMPARE(f.prompts.asked.last().text, QStringLiteral("Сохранить путь к HTML в CSS?"));
     auto *list = f.find<StyleListView>("ListTag");
     QCOMPARE(list->names(), names);
     QCOMPARE(list->currentItem()->text().toUpper(), QStringLiteral("LINK_HTML"));
-    QCOMPARE(form->CSSMemo->toPlainText().split(u'\n').first(), declaration);
+    QCOMPARE(f.find<QPlainTextEdit>("CSSMemo")->toPlainText().split(u'\n').first(), declaration);
     QVERIFY(form->sheet().SheetModified());
 
     // Answered No, nothing changes.
     const QStringList before = form->sheet().SheetLines();
     f.prompts.answers = {Answer::No};
-    form->preview()->SaveHomePage->trigger();
+    form->preview()->actions().SaveHomePage->trigger();
     QCOMPARE(form->sheet().SheetLines(), before);
 }
 
@@ -368,12 +371,13 @@ void tst_MainWindow::saveWritesHtmlWhenItsEditorHasFocus()
     QVERIFY(QTest::qWaitForWindowActive(form));
     PreviewPane *pane = form->preview();
     QTRY_VERIFY_WITH_TIMEOUT(!pane->completedAddresses().isEmpty(), 30000);
-    pane->ActionToEditor->trigger();
+    pane->actions().ActionToEditor->trigger();
     QCOMPARE(pane->HtmlFileName(), page);
-    pane->HTML->setFocus();
+    auto *html = f.find<QTextEdit>("HTML");
+    html->setFocus();
     QTRY_VERIFY(pane->htmlEditorHasFocus());
-    pane->HTML->moveCursor(QTextCursor::End);
-    QTest::keyClicks(pane->HTML, QStringLiteral("<p>new</p>"));
+    html->moveCursor(QTextCursor::End);
+    QTest::keyClicks(html, QStringLiteral("<p>new</p>"));
 
     form->actions().Save->trigger();
     QCOMPARE(readFile(page), QByteArray("<p>old</p><p>new</p>"));
@@ -390,13 +394,15 @@ void tst_MainWindow::textOnlyStyleDisablesPanel()
         "Body {\r\ncolor: red;\r\n}\r\n@media print {\r\n  p { color: black; }\r\n}\r\n")});
     auto *list = f.find<StyleListView>("ListTag");
     QCOMPARE(list->count(), 2);
-    QVERIFY(form->panelPage(0)->isEnabled());
+    auto *colours = f.find<QWidget>("ColorBox");
+    QVERIFY(colours->isEnabled());
     list->setCurrentRow(1);
-    QVERIFY(!form->panelPage(0)->isEnabled());
-    QVERIFY(!form->panelPage(4)->isEnabled());
-    QVERIFY(form->CSSMemo->toPlainText().contains(QStringLiteral("p { color: black; }")));
+    QVERIFY(!colours->isEnabled());
+    QVERIFY(!f.find<QWidget>("PositionFloat")->isEnabled());
+    QVERIFY(f.find<QPlainTextEdit>("CSSMemo")->toPlainText().contains(
+        QStringLiteral("p { color: black; }")));
     list->setCurrentRow(0);
-    QVERIFY(form->panelPage(0)->isEnabled());
+    QVERIFY(colours->isEnabled());
 }
 
 void tst_MainWindow::cutCopyPasteOnFocusedControl()
@@ -404,21 +410,22 @@ void tst_MainWindow::cutCopyPasteOnFocusedControl()
     MainFormFixture f;
     TMainForm *form = f.start();
     QApplication::clipboard()->clear();
-    clickTab(form->Viewer, PreviewBinder::CssMemoView);
-    typeInto(form->CSSMemo, QStringLiteral("color: red;"));
-    form->CSSMemo->selectAll();
+    auto *memo = f.find<QPlainTextEdit>("CSSMemo");
+    clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CssMemoView);
+    typeInto(memo, QStringLiteral("color: red;"));
+    memo->selectAll();
     form->actions().EditCut->trigger();
-    QCOMPARE(form->CSSMemo->toPlainText(), QString());
+    QCOMPARE(memo->toPlainText(), QString());
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("color: red;"));
     // What the cut did reaches the sheet like typing.
     QCOMPARE(form->sheet().memoLines(), QStringList());
 
     form->actions().EditPaste->trigger();
-    QCOMPARE(form->CSSMemo->toPlainText(), QStringLiteral("color: red;"));
+    QCOMPARE(memo->toPlainText(), QStringLiteral("color: red;"));
     QCOMPARE(form->sheet().memoLines(), QStringList{QStringLiteral("color: red;")});
 
     // The address box is a combo box: the command goes to its edit.
-    QComboBox *address = form->preview()->LocationView;
+    QComboBox *address = f.find<QComboBox>("LocationView");
     address->setFocus();
     address->lineEdit()->selectAll();
     form->actions().EditCopy->trigger();

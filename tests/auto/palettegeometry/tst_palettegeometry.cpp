@@ -28,16 +28,17 @@ void tst_PaletteGeometry::swatches()
     for (int r = 0; r < Rows; ++r) {
         for (int c = 0; c < Columns; ++c) {
             const quint32 color = swatchColor(r, c);
-            for (int part : {red(color), green(color), blue(color)})
+            const Rgb rgb = RgbOf(color);
+            for (int part : {rgb.red, rgb.green, rgb.blue})
                 QVERIFY(part % 0x33 == 0);
             colors.insert(color);
         }
     }
     QCOMPARE(colors.size(), 216);
-    QCOMPARE(swatchColor(0, 5), fromRgb(0, 0, 0xFF)); // first row: the blues
-    QCOMPARE(swatchColor(0, 6), fromRgb(0x33, 0, 0));
-    QCOMPARE(swatchColor(1, 0), fromRgb(0x99, 0, 0));
-    QCOMPARE(swatchColor(2, 0), fromRgb(0, 0x33, 0));
+    QCOMPARE(swatchColor(0, 5), RgbColor(0, 0, 0xFF)); // first row: the blues
+    QCOMPARE(swatchColor(0, 6), RgbColor(0x33, 0, 0));
+    QCOMPARE(swatchColor(1, 0), RgbColor(0x99, 0, 0));
+    QCOMPARE(swatchColor(2, 0), RgbColor(0, 0x33, 0));
 }
 
 void tst_PaletteGeometry::sampling_data()
@@ -92,7 +93,7 @@ void tst_PaletteGeometry::sampleTexts_data()
     QTest::newRow("red") << 0x000000FFu << "#FF0000";
     QTest::newRow("green") << 0x0000FF00u << "#00FF00";
     QTest::newRow("blue") << 0x00FF0000u << "#0000FF";
-    QTest::newRow("mixed") << fromRgb(0x12, 0xAB, 0x0C) << "#12AB0C";
+    QTest::newRow("mixed") << RgbColor(0x12, 0xAB, 0x0C) << "#12AB0C";
     QTest::newRow("black") << 0u << "#000000";
     QTest::newRow("system colour") << 0x8000000Fu << "";
 }

@@ -1,9 +1,14 @@
 #include "core/panel/panelmodel.h"
+#include "core/session/sheetcontroller.h"
 #include "core/sheet/sheettext.h"
 
 #include <QtTest>
 
 using namespace qm::core;
+
+Q_DECLARE_METATYPE(PanelEdit)
+Q_DECLARE_METATYPE(SheetMark)
+Q_DECLARE_METATYPE(HMassiv)
 
 class tst_PanelModel : public QObject
 {
@@ -13,7 +18,33 @@ private slots:
     void textOnlyStylesAreLeftAlone_data();
     void textOnlyStylesAreLeftAlone();
     void stateChangesNotify();
+    void editTravelsAsFarAsAsked_data();
+    void editTravelsAsFarAsAsked();
+    void applyingKeepsWhatParsingForgets_data();
+    void applyingKeepsWhatParsingForgets();
+    void textOnlyPanelWritesNothingBack_data();
+    void textOnlyPanelWritesNothingBack();
 };
+
+namespace {
+
+// A panel attached to a real sheet document holding one empty style "Body".
+struct AttachedPanel
+{
+    PanelModel model;
+    SheetController sheet{nullptr, nullptr, &model};
+    AttachedPanel() { sheet.NewSheet(); }
+
+    PanelState withMarginTop(const QString &text) const
+    {
+        PanelState s = model.state();
+        s.lengths[MarginTop].text = text;
+        s.lengths[MarginTop].set = true;
+        return s;
+    }
+};
+
+} // namespace
 
 void tst_PanelModel::parsesThroughThePort()
 {
@@ -72,6 +103,115 @@ void tst_PanelModel::stateChangesNotify()
     QCOMPARE(changes.count(), 2);
     model.PanelToDeclarations({});
     QCOMPARE(changes.count(), 2);
+}
+
+void tst_PanelModel::editTravelsAsFarAsAsked_data()
+{
+    QTest::addColumn<PanelEdit>("edit");
+    QTest::addColumn<SheetMark>("mark");
+    QTest::addColumn<bool>("regenerated");
+    QTest::addColumn<bool>("committed");
+    QTest::newRow("show") << PanelEdit::Show << SheetMark::Unchanged << false << false;
+    QTest::newRow("show, marked") << PanelEdit::Show << SheetMark::Modified << false << false;
+    QTest::newRow("regenerate") << PanelEdit::Regenerate << SheetMark::Unchanged << true << false;
+    QTest::newRow("regenerate, marked")
+        << PanelEdit::Regenerate << SheetMark::Modified << true << false;
+    QTest::newRow("apply") << PanelEdit::Apply << SheetMark::Unchanged << true << true;
+    QTest::newRow("apply, marked") << PanelEdit::Apply << SheetMark::Modified << true << true;
+}
+
+// Each step goes exactly as far as asked: the memo waits for Regenerate, the
+// sheet and its history for Apply; the mark is set by the mark alone.
+void tst_PanelModel::editTravelsAsFarAsAsked()
+{
+    QFETCH(PanelEdit, edit);
+    QFETCH(SheetMark, mark);
+    QFETCH(bool, regenerated);
+    QFETCH(bool, committed);
+    AttachedPanel p;
+    const QStringList sheetBefore = p.sheet.SheetLines();
+    const int topBefore = p.sheet.history().Top();
+    QSignalSpy regenerations(&p.model, &PanelModel::declarationsRegenerated);
+    QSignalSpy commits(&p.sheet, &SheetController::aboutToCommit);
+
+    p.model.applyPanelEdit(p.withMarginTop("5"), edit, mark);
+
+    QVERIFY(p.model.state().lengths[MarginTop].set);
+    const QStringList generated{"; Margin-top: 5px;"};
+    QCOMPARE(p.sheet.memoLines(), regenerated ? generated : QStringList());
+    QCOMPARE(regenerations.count(), regenerated ? 1 : 0);
+    QCOMPARE(commits.count(), committed ? 1 : 0);
+    QCOMPARE(p.sheet.StyleTable().Declarations(0), committed ? generated : QStringList());
+    QCOMPARE(p.sheet.SheetLines() != sheetBefore, committed);
+    QCOMPARE(p.sheet.history().Top(), topBefore + (committed ? 1 : 0));
+    QCOMPARE(p.sheet.SheetModified(), mark == SheetMark::Modified);
+}
+
+void tst_PanelModel::applyingKeepsWhatParsingForgets_data()
+{
+    QTest::addColumn<bool>("keeping");
+    QTest::newRow("kept") << true;
+    QTest::newRow("forgotten") << false;
+}
+
+// An unticked colour writes no declaration, so parsing the committed style
+// back loses the colour; `keep` gets the state from before the commit.
+void tst_PanelModel::applyingKeepsWhatParsingForgets()
+{
+    QFETCH(bool, keeping);
+    AttachedPanel p;
+    PanelState s = p.model.state();
+    s.colors[FontColorPair] = {true, 0x0000FF};
+    p.model.applyPanelEdit(s, PanelEdit::Apply);
+    QCOMPARE(p.model.state().colors[FontColorPair].color, ColorValue(0x0000FF));
+
+    s = p.model.state();
+    s.colors[FontColorPair].ticked = false;
+    PanelModel::Keep keep;
+    if (keeping)
+        keep = [](const PanelState &before, PanelState &after) {
+            after.colors[FontColorPair].color = before.colors[FontColorPair].color;
+        };
+    p.model.applyPanelEdit(s, PanelEdit::Apply, SheetMark::Modified, keep);
+
+    QCOMPARE(p.sheet.StyleTable().Declarations(0), QStringList());
+    QVERIFY(!p.model.state().colors[FontColorPair].ticked);
+    QCOMPARE(p.model.state().colors[FontColorPair].color == 0x0000FF, keeping);
+}
+
+void tst_PanelModel::textOnlyPanelWritesNothingBack_data()
+{
+    QTest::addColumn<HMassiv>("table");
+    HMassiv block;
+    block.styles = {StyleEntry{"@media print", {"  a { color: red }"}, {}, true}};
+    QTest::newRow("block style") << block;
+    HMassiv basePage;
+    basePage.styles = {StyleEntry{"LINK_HTML", {"LINK_HTML=C:/Site/Index.html;"}, {}, false}};
+    QTest::newRow("base-page style") << basePage;
+    // No style at all: the panel model itself stays enabled.
+    QTest::newRow("empty sheet") << HMassiv();
+}
+
+// While the panel shows no style it can edit, an edit changes neither the
+// memo nor the sheet; a click still counts as a change.
+void tst_PanelModel::textOnlyPanelWritesNothingBack()
+{
+    QFETCH(HMassiv, table);
+    AttachedPanel p;
+    p.sheet.replaceTable(table, table.Count() > 0 ? 0 : -1);
+    p.sheet.ListTagClick();
+    QVERIFY(p.sheet.textOnlyShown());
+    const QStringList memoBefore = p.sheet.memoLines();
+    const QStringList sheetBefore = p.sheet.SheetLines();
+    QSignalSpy commits(&p.sheet, &SheetController::aboutToCommit);
+
+    p.model.applyPanelEdit(p.withMarginTop("5"), PanelEdit::Apply, SheetMark::Modified);
+
+    QVERIFY(!p.model.writesBack());
+    QCOMPARE(p.sheet.memoLines(), memoBefore);
+    QCOMPARE(p.sheet.SheetLines(), sheetBefore);
+    QCOMPARE(commits.count(), 0);
+    QVERIFY(p.sheet.SheetModified());
 }
 
 QTEST_GUILESS_MAIN(tst_PanelModel)

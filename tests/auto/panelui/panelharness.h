@@ -76,7 +76,8 @@ public:
         panel->setColorForm(colorForm);
         panel->setHintTargets(window.statusBar(), nullptr);
 
-        controller.beforeCommit = [this] { zf->setFocus(Qt::OtherFocusReason); };
+        QObject::connect(&controller, &qm::core::SheetController::aboutToCommit,
+                         [this] { zf->setFocus(Qt::OtherFocusReason); });
         QObject::connect(&controller, &qm::core::SheetController::memoChanged,
                          [this](const QStringList &lines) { showMemo(lines); });
         QObject::connect(panel, &PropertyPanel::declarationsRegenerated,

@@ -48,12 +48,18 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The pane's browser, by its object name.
+QWebEngineView *browser(PreviewPane *pane)
+{
+    return pane->findChild<QWebEngineView *>(QStringLiteral("PreBrowser"));
+}
+
 // Runs a script in the page shown and waits for its answer.
 QVariant evaluate(PreviewPane *pane, const QString &script)
 {
     QVariant result;
     bool done = false;
-    pane->PreBrowser->page()->runJavaScript(script, [&](const QVariant &value) {
+    browser(pane)->page()->runJavaScript(script, [&](const QVariant &value) {
         result = value;
         done = true;
     });
@@ -72,7 +78,7 @@ QString heading(PreviewPane *pane, const char *property)
 
 bool load(PreviewPane *pane, const QString &address)
 {
-    QSignalSpy finished(pane->PreBrowser, &QWebEngineView::loadFinished);
+    QSignalSpy finished(browser(pane), &QWebEngineView::loadFinished);
     pane->navigate(address);
     return finished.wait(loadTimeout) && finished.last().first().toBool();
 }
@@ -172,15 +178,15 @@ void tst_PreviewIntegration::panelChangeReachesThePage()
     const QString page = f.writeSheet(QStringLiteral("page.html"), Page);
     TMainForm *form = f.start({sheet});
     PreviewPane *pane = form->preview();
-    QCOMPARE(form->Viewer->currentIndex(), int(PreviewBinder::PreView));
+    QCOMPARE(f.find<QTabWidget>("Viewer")->currentIndex(), int(PreviewBinder::PreView));
     QVERIFY(load(pane, page));
     const QByteArray name = property.toLatin1();
     QCOMPARE(heading(pane, name), before);
 
     // Switching auto refresh on refreshes at once.
-    QSignalSpy finished(pane->PreBrowser, &QWebEngineView::loadFinished);
-    pane->AutoRefreshAction->trigger();
-    QVERIFY(pane->AutoRefreshAction->isChecked());
+    QSignalSpy finished(browser(pane), &QWebEngineView::loadFinished);
+    pane->actions().AutoRefreshAction->trigger();
+    QVERIFY(pane->actions().AutoRefreshAction->isChecked());
     QVERIFY(finished.wait(loadTimeout));
     QCOMPARE(heading(pane, name), before);
 
@@ -203,15 +209,17 @@ void tst_PreviewIntegration::refreshReloadsOnlyOnTheBrowserTab()
     TMainForm *form = f.start({sheet});
     QVERIFY(QTest::qWaitForWindowActive(form));
     PreviewPane *pane = form->preview();
+    auto *viewer = f.find<QTabWidget>("Viewer");
+    auto *memo = f.find<QPlainTextEdit>("CSSMemo");
     QVERIFY(load(pane, page));
     // A mark in the page's document: a reload makes a new document without it.
     evaluate(pane, QStringLiteral("window.mark = 1"));
-    QSignalSpy started(pane->PreBrowser, &QWebEngineView::loadStarted);
-    QSignalSpy finished(pane->PreBrowser, &QWebEngineView::loadFinished);
+    QSignalSpy started(browser(pane), &QWebEngineView::loadStarted);
+    QSignalSpy finished(browser(pane), &QWebEngineView::loadFinished);
 
-    clickTab(form->Viewer, PreviewBinder::CssMemoView);
-    typeInto(form->CSSMemo, QStringLiteral("\ntext-align: right;"));
-    QTest::keyClick(form->CSSMemo, Qt::Key_F5);
+    clickTab(viewer, PreviewBinder::CssMemoView);
+    typeInto(memo, QStringLiteral("\ntext-align: right;"));
+    QTest::keyClick(memo, Qt::Key_F5);
     QVERIFY(readFile(sheet).contains("text-align: right;"));
     QCOMPARE(evaluate(pane, QStringLiteral("window.mark")), QVariant(1));
     QCOMPARE(heading(pane, "textAlign"), QStringLiteral("start"));
@@ -219,7 +227,7 @@ void tst_PreviewIntegration::refreshReloadsOnlyOnTheBrowserTab()
     QCOMPARE(finished.size(), 0);
 
     // Opening the browser tab refreshes: one reload, which shows the file.
-    clickTab(form->Viewer, PreviewBinder::PreView);
+    clickTab(viewer, PreviewBinder::PreView);
     QTRY_COMPARE_WITH_TIMEOUT(heading(pane, "textAlign"), QStringLiteral("right"), loadTimeout);
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(started.size(), 1);
@@ -236,10 +244,10 @@ void tst_PreviewIntegration::refreshReloadsOnlyOnTheBrowserTab()
     QCOMPARE(pane->locationText(), fileAddress(page));
 
     // With the address box emptied the file is written, the page left alone.
-    pane->LocationView->setEditText(QString());
-    clickTab(form->Viewer, PreviewBinder::CssMemoView);
-    typeInto(form->CSSMemo, QStringLiteral("\nfont-style: italic;"));
-    clickTab(form->Viewer, PreviewBinder::PreView);
+    f.find<QComboBox>("LocationView")->setEditText(QString());
+    clickTab(viewer, PreviewBinder::CssMemoView);
+    typeInto(memo, QStringLiteral("\nfont-style: italic;"));
+    clickTab(viewer, PreviewBinder::PreView);
     QTest::keyClick(form, Qt::Key_F5);
     QVERIFY(readFile(sheet).toLower().contains("font-style: italic;"));
     QCOMPARE(heading(pane, "fontStyle"), QStringLiteral("normal"));
@@ -279,21 +287,22 @@ void tst_PreviewIntegration::sheetWithoutFileWritesNothing()
     const QString fileName = form->sheet().CurrentFileName();
     QCOMPARE(fileName, opened ? sheet : QString());
     PreviewPane *pane = form->preview();
+    auto *viewer = f.find<QTabWidget>("Viewer");
     QVERIFY(load(pane, page));
     const QStringList folders = {site.path(), f.dir.path(), QDir::currentPath()};
     QList<QStringList> before;
     for (const QString &folder : folders)
         before.append(snapshot(folder));
 
-    clickTab(form->Viewer, PreviewBinder::CssMemoView);
-    typeInto(form->CSSMemo, QStringLiteral("\ntext-align: center;"));
-    QSignalSpy finished(pane->PreBrowser, &QWebEngineView::loadFinished);
-    clickTab(form->Viewer, PreviewBinder::PreView);
+    clickTab(viewer, PreviewBinder::CssMemoView);
+    typeInto(f.find<QPlainTextEdit>("CSSMemo"), QStringLiteral("\ntext-align: center;"));
+    QSignalSpy finished(browser(pane), &QWebEngineView::loadFinished);
+    clickTab(viewer, PreviewBinder::PreView);
     QVERIFY(finished.wait(loadTimeout));
     QTest::keyClick(form, Qt::Key_F5);
     QVERIFY(finished.wait(loadTimeout));
     // With auto refresh a panel click refreshes too.
-    pane->AutoRefreshAction->trigger();
+    pane->actions().AutoRefreshAction->trigger();
     QVERIFY(finished.wait(loadTimeout));
     QTest::mouseClick(speedButton(f, "Font_Style_Italic"), Qt::LeftButton);
     QVERIFY(finished.wait(loadTimeout));
@@ -322,12 +331,12 @@ void tst_PreviewIntegration::quickClicksEndOnTheLast()
     f.preset(QStringLiteral("Init/AutoRefresh"), 1);
     TMainForm *form = f.start({sheet});
     PreviewPane *pane = form->preview();
-    QVERIFY(pane->AutoRefreshAction->isChecked());
+    QVERIFY(pane->actions().AutoRefreshAction->isChecked());
     QVERIFY(load(pane, page));
 
     // Each click reloads; a click during the last one's reload must not
     // leave the page on an older sheet.
-    QSignalSpy finished(pane->PreBrowser, &QWebEngineView::loadFinished);
+    QSignalSpy finished(browser(pane), &QWebEngineView::loadFinished);
     for (const char *button : {"Text_Align_Center", "Text_Align_Right", "Text_Align_Justify"})
         QTest::mouseClick(speedButton(f, button), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(heading(pane, "textAlign"), QStringLiteral("justify"), loadTimeout);
@@ -347,10 +356,10 @@ void tst_PreviewIntegration::failedWriteLeavesThePage()
     // Something else now stands where the sheet file was: it cannot be written.
     QVERIFY(QFile::remove(sheet));
     QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("site.css")));
-    QSignalSpy started(pane->PreBrowser, &QWebEngineView::loadStarted);
+    QSignalSpy started(browser(pane), &QWebEngineView::loadStarted);
 
-    typeInto(form->CSSMemo, QStringLiteral("\ntext-align: right;"));
-    pane->RefreshView->trigger();
+    typeInto(f.find<QPlainTextEdit>("CSSMemo"), QStringLiteral("\ntext-align: right;"));
+    pane->actions().RefreshView->trigger();
     QVERIFY(!form->statusBar()->currentMessage().isEmpty());
     QCOMPARE(heading(pane, "textAlign"), QStringLiteral("start"));
     QCOMPARE(started.size(), 0);
@@ -367,12 +376,13 @@ void tst_PreviewIntegration::basePageRoundTrip()
     const QString page = f.writeSheet(QStringLiteral("Мой сайт/page.html"), Page);
     TMainForm *form = f.start({sheet});
     PreviewPane *pane = form->preview();
+    auto *viewer = f.find<QTabWidget>("Viewer");
     QVERIFY(load(pane, page));
     const QString address = pane->locationText();
     QCOMPARE(QUrl::fromUserInput(address), QUrl::fromLocalFile(page));
 
     f.prompts.answers = {Answer::Yes};
-    pane->SaveHomePage->trigger();
+    pane->actions().SaveHomePage->trigger();
     auto *list = f.find<StyleListView>("ListTag");
     QCOMPARE(list->names(), (QStringList{"LINK_HTML", "Body", "H1"}));
     QCOMPARE(list->currentRow(), 0);
@@ -387,16 +397,16 @@ void tst_PreviewIntegration::basePageRoundTrip()
     // Away from the page, then the sheet is opened again: the browser goes
     // back to its base page, on the browser tab, and says nothing.
     QVERIFY(load(pane, QStringLiteral("about:blank")));
-    clickTab(form->Viewer, PreviewBinder::CssMemoView);
-    QSignalSpy finished(pane->PreBrowser, &QWebEngineView::loadFinished);
+    clickTab(viewer, PreviewBinder::CssMemoView);
+    QSignalSpy finished(browser(pane), &QWebEngineView::loadFinished);
     f.prompts.paths = {sheet};
     form->actions().OpenFile->trigger();
     QCOMPARE(form->sheet().CurrentFileName(), sheet);
-    QCOMPARE(form->Viewer->currentIndex(), int(PreviewBinder::PreView));
+    QCOMPARE(viewer->currentIndex(), int(PreviewBinder::PreView));
     QCOMPARE(pane->locationText(), address);
     QCOMPARE(form->sheet().HomePageAddress(), address);
     QVERIFY(finished.wait(loadTimeout));
-    QCOMPARE(pane->PreBrowser->url(), QUrl::fromLocalFile(page));
+    QCOMPARE(browser(pane)->url(), QUrl::fromLocalFile(page));
     QCOMPARE(heading(pane, "textAlign"), QStringLiteral("right"));
     QCOMPARE(f.prompts.count("inform"), 0);
 }
@@ -430,18 +440,19 @@ void tst_PreviewIntegration::noBasePageMessage()
         f.preset(QStringLiteral("PathToLastFile"), f.path(atStart));
     TMainForm *form = f.start();
     PreviewPane *pane = form->preview();
+    auto *viewer = f.find<QTabWidget>("Viewer");
     QCOMPARE(messages(f.prompts, NoBasePage), shown.first());
 
     for (qsizetype i = 0; i < opened.size(); ++i) {
         const QString location = pane->locationText();
-        clickTab(form->Viewer, PreviewBinder::CssMemoView);
+        clickTab(viewer, PreviewBinder::CssMemoView);
         f.prompts.paths = {f.path(opened.at(i))};
         form->actions().OpenFile->trigger();
         QCOMPARE(form->sheet().CurrentFileName(), f.path(opened.at(i)));
         QCOMPARE(messages(f.prompts, NoBasePage), shown.at(i + 1));
         // The browser tab is shown either way; without a base page the
         // browser stays where it was.
-        QCOMPARE(form->Viewer->currentIndex(), int(PreviewBinder::PreView));
+        QCOMPARE(viewer->currentIndex(), int(PreviewBinder::PreView));
         if (opened.at(i) != QLatin1String("based.css"))
             QCOMPARE(pane->locationText(), location);
     }
@@ -502,14 +513,14 @@ void tst_PreviewIntegration::lookingAtAFrameworkSheetChangesNothing()
     }
     for (const int tab : {PreviewBinder::CssMemoView, PreviewBinder::CSSView,
                           PreviewBinder::CssDiskView, PreviewBinder::PreView}) {
-        QSignalSpy finished(pane->PreBrowser, &QWebEngineView::loadFinished);
+        QSignalSpy finished(browser(pane), &QWebEngineView::loadFinished);
         clickTab(viewer, tab);
         if (tab == PreviewBinder::PreView)
             QVERIFY(finished.wait(loadTimeout));
         QVERIFY2(untouched(), qPrintable(viewer->tabText(tab)));
     }
     QVERIFY(f.find<QPlainTextEdit>("HCssInDiskMemo")->toPlainText().startsWith("@charset"));
-    QSignalSpy finished(pane->PreBrowser, &QWebEngineView::loadFinished);
+    QSignalSpy finished(browser(pane), &QWebEngineView::loadFinished);
     f.find<QAction>("RefreshView")->trigger();
     QVERIFY(finished.wait(loadTimeout));
     QCOMPARE(heading(pane, "fontWeight"), QStringLiteral("500"));
@@ -537,7 +548,7 @@ void tst_PreviewIntegration::newSheetAppliesInAUtf8Page()
     TMainForm *form = f.start();
     form->setSelectorSource([](const QStringList &) { return QStringLiteral(".заметка"); });
     f.find<QAction>("NewStyle")->trigger();
-    QCOMPARE(form->sheet().StyleTable().names(), (QStringList{"Body", ".заметка"}));
+    QCOMPARE(form->sheet().StyleTable().allNames(), (QStringList{"Body", ".заметка"}));
     QTest::mouseClick(speedButton(f, "Text_Align_Center"), Qt::LeftButton);
     f.prompts.paths = {f.path(QStringLiteral("site.css"))};
     f.find<QAction>("Save")->trigger();
@@ -584,10 +595,10 @@ void tst_PreviewIntegration::charsetStaysFirstAfterAChange()
     QCOMPARE(evaluate(pane, colour).toString(), QStringLiteral("rgb(0, 128, 0)"));
 
     // h1 changed through the panel, with auto refresh: the file is written.
-    QCOMPARE(form->sheet().StyleTable().names().at(1), QStringLiteral("h1"));
+    QCOMPARE(form->sheet().StyleTable().allNames().at(1), QStringLiteral("h1"));
     form->sheet().selectStyle(1);
-    QSignalSpy finished(pane->PreBrowser, &QWebEngineView::loadFinished);
-    pane->AutoRefreshAction->trigger();
+    QSignalSpy finished(browser(pane), &QWebEngineView::loadFinished);
+    pane->actions().AutoRefreshAction->trigger();
     QVERIFY(finished.wait(loadTimeout));
     QTest::mouseClick(speedButton(f, "Text_Align_Center"), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(heading(pane, "textAlign"), QStringLiteral("center"), loadTimeout);

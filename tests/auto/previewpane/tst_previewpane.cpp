@@ -88,6 +88,17 @@ private slots:
 private:
     bool load(const QString &address);
     QString page(const QString &name, const QByteArray &bytes);
+    // The pane's controls, by their object names.
+    template <typename T> T *find(const char *name) const
+    {
+        T *control = m_pane->findChild<T *>(QLatin1String(name));
+        if (!control)
+            qWarning("no control %s", name);
+        return control;
+    }
+    QWebEngineView *browser() const { return find<QWebEngineView>("PreBrowser"); }
+    QComboBox *locationView() const { return find<QComboBox>("LocationView"); }
+    QTextEdit *htmlEdit() const { return find<QTextEdit>("HTML"); }
 
     QTemporaryDir *m_dir = nullptr;
     ScriptedPrompts *m_prompts = nullptr;
@@ -117,7 +128,7 @@ void tst_PreviewPane::cleanup()
 
 bool tst_PreviewPane::load(const QString &address)
 {
-    QSignalSpy finished(m_pane->PreBrowser, &QWebEngineView::loadFinished);
+    QSignalSpy finished(browser(), &QWebEngineView::loadFinished);
     m_pane->navigate(address);
     return finished.wait(loadTimeout) || !finished.isEmpty();
 }
@@ -130,42 +141,56 @@ QString tst_PreviewPane::page(const QString &name, const QByteArray &bytes)
 
 void tst_PreviewPane::toolBarLayout()
 {
+    auto *toolBar = find<QToolBar>("ToolBar6");
+    const PreviewActions &actions = m_pane->actions();
     QStringList names;
-    for (QAction *action : m_pane->ToolBar6->actions()) {
+    for (QAction *action : toolBar->actions()) {
         if (action->isSeparator())
             names << "-";
-        else if (QWidget *widget = m_pane->ToolBar6->widgetForAction(action);
+        else if (QWidget *widget = toolBar->widgetForAction(action);
                  widget && !qobject_cast<QToolButton *>(widget))
             names << widget->objectName();
         else
             names << action->objectName();
     }
-    QCOMPARE(names,
-             (QStringList{"GotoBack", "GotoForward", "-", "OpenHomePage", "SaveHomePage", "-",
-                          "GoNavigatorToLINK_HTML", "RefreshView", "StopNavigate", "-",
-                          "LocationView", "Splitter2", "AutoRefreshAction", "VisualEditHTML"}));
-    QVERIFY(!m_pane->ToolBar6->widgetForAction(m_pane->VisualEditHTML)->isVisible());
+    QCOMPARE(names, (QStringList{"GotoBack", "GotoForward", "-", "OpenHomePage", "SaveHomePage",
+                                 "-", "GoNavigatorToLINK_HTML", "RefreshView", "StopNavigate",
+                                 "InspectAction", "-", "LocationView", "Splitter2",
+                                 "AutoRefreshAction", "VisualEditHTML"}));
+    QVERIFY(!toolBar->widgetForAction(actions.VisualEditHTML)->isVisible());
+    // The pictures of the two commands of our own are drawn from the resource.
+    for (QAction *action : {actions.InspectAction, actions.CheckUnusedAction}) {
+        const QImage picture = action->icon()
+                                   .pixmap(QSize(16, 16), 1.0)
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_ARGB32);
+        int inked = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                inked += qAlpha(picture.pixel(x, y)) != 0;
+        QVERIFY2(inked > 20, qPrintable(action->objectName()));
+    }
 
     QAction floatPanel("Подвижные панели");
     floatPanel.setObjectName("FloatPanel");
     m_pane->setFloatPanelAction(&floatPanel);
-    QCOMPARE(m_pane->ToolBar6->actions().indexOf(&floatPanel),
-             m_pane->ToolBar6->actions().indexOf(m_pane->AutoRefreshAction) - 1);
+    QCOMPARE(toolBar->actions().indexOf(&floatPanel),
+             toolBar->actions().indexOf(actions.AutoRefreshAction) - 1);
 
     QCOMPARE(m_pane->locationText(), "about:blank");
-    QCOMPARE(m_pane->LocationView->width(), 258);
+    QCOMPARE(locationView()->width(), 258);
     // Dragging the grip right of the box sets its width, never below 50.
     auto *grip = m_pane->findChild<QWidget *>("Splitter2");
     QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(2, 5));
     QTest::mouseMove(grip, QPoint(42, 5));
     QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(42, 5));
-    QCOMPARE(m_pane->LocationView->width(), 298);
+    QCOMPARE(locationView()->width(), 298);
     QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(2, 5));
     QTest::mouseMove(grip, QPoint(-400, 5));
     QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(-400, 5));
-    QCOMPARE(m_pane->LocationView->width(), 50);
-    QCOMPARE(m_pane->RefreshView->shortcut(), QKeySequence(Qt::Key_F5));
-    QVERIFY(m_pane->AutoRefreshAction->isCheckable());
+    QCOMPARE(locationView()->width(), 50);
+    QCOMPARE(actions.RefreshView->shortcut(), QKeySequence(Qt::Key_F5));
+    QVERIFY(actions.AutoRefreshAction->isCheckable());
 }
 
 void tst_PreviewPane::reloadShowsRewrittenSheet()
@@ -175,24 +200,24 @@ void tst_PreviewPane::reloadShowsRewrittenSheet()
                                             "</body></html>");
     QVERIFY(load(fileAddress(html)));
     const QString colour = "getComputedStyle(document.getElementById('t')).color";
-    QCOMPARE(evaluate(m_pane->PreBrowser->page(), colour).toString(), "rgb(255, 0, 0)");
-    QCOMPARE(m_pane->PHTML->ProgressBar->value(), 100);
+    QCOMPARE(evaluate(browser()->page(), colour).toString(), "rgb(255, 0, 0)");
+    QCOMPARE(find<QProgressBar>("ProgressBar")->value(), 100);
 
     // Rewritten within the same second with the same length: nothing but a
     // fresh read can tell the two files apart.
     for (const char *sheet : {"p { color: rgb(0,0,255) }\r\n", "p { color: rgb(0,128,0) }\r\n"}) {
         QVERIFY(writeFile(m_sheet, sheet));
-        QSignalSpy finished(m_pane->PreBrowser, &QWebEngineView::loadFinished);
+        QSignalSpy finished(browser(), &QWebEngineView::loadFinished);
         m_pane->reloadPreview();
         QVERIFY(finished.wait(loadTimeout));
         const QString expected =
             QString::fromLatin1(sheet).contains("0,0,255") ? "rgb(0, 0, 255)" : "rgb(0, 128, 0)";
-        QCOMPARE(evaluate(m_pane->PreBrowser->page(), colour).toString(), expected);
+        QCOMPARE(evaluate(browser()->page(), colour).toString(), expected);
     }
 
     // An empty address box means no reload at all.
-    m_pane->LocationView->setEditText(QString());
-    QSignalSpy started(m_pane->PreBrowser, &QWebEngineView::loadStarted);
+    locationView()->setEditText(QString());
+    QSignalSpy started(browser(), &QWebEngineView::loadStarted);
     m_pane->reloadPreview();
     QVERIFY(!started.wait(300));
 }
@@ -208,8 +233,8 @@ void tst_PreviewPane::addressListIgnoresLetterCase()
     QVERIFY(load(fileAddress(html) + "?v=OLD"));
     QCOMPARE(m_pane->completedAddresses(),
              (QStringList{fileAddress(html) + "?v=OLD", fileAddress(other)}));
-    QCOMPARE(m_pane->LocationView->count(), 2);
-    QCOMPARE(m_pane->LocationView->itemText(0), fileAddress(html) + "?v=OLD");
+    QCOMPARE(locationView()->count(), 2);
+    QCOMPARE(locationView()->itemText(0), fileAddress(html) + "?v=OLD");
     QCOMPARE(m_pane->locationText(), fileAddress(html) + "?v=OLD");
     QCOMPARE(completed.count(), 3);
 
@@ -217,50 +242,50 @@ void tst_PreviewPane::addressListIgnoresLetterCase()
     const QString missing = fileAddress(m_dir->filePath("My Site/missing.html"));
     QVERIFY(load(missing));
     QCOMPARE(m_pane->locationText(), missing);
-    QCOMPARE(m_pane->LocationView->count(), 2);
+    QCOMPARE(locationView()->count(), 2);
 
     // Picking an entry goes there.
-    QSignalSpy finished(m_pane->PreBrowser, &QWebEngineView::loadFinished);
-    emit m_pane->LocationView->activated(1);
+    QSignalSpy finished(browser(), &QWebEngineView::loadFinished);
+    emit locationView()->activated(1);
     QVERIFY(finished.wait(loadTimeout));
-    QCOMPARE(m_pane->currentAddress(), fileAddress(other));
+    QCOMPARE(browser()->url().toString(), fileAddress(other));
 }
 
 void tst_PreviewPane::backAndForwardFollowHistory()
 {
     const QString first = page("first.html", "<p>1</p>");
     const QString second = page("second.html", "<p>2</p>");
-    QVERIFY(!m_pane->GotoBack->isEnabled());
-    QVERIFY(!m_pane->GotoForward->isEnabled());
+    QVERIFY(!m_pane->actions().GotoBack->isEnabled());
+    QVERIFY(!m_pane->actions().GotoForward->isEnabled());
 
     QVERIFY(load(fileAddress(first)));
     QVERIFY(load(fileAddress(second)));
-    QTRY_VERIFY(m_pane->GotoBack->isEnabled());
-    QVERIFY(!m_pane->GotoForward->isEnabled());
+    QTRY_VERIFY(m_pane->actions().GotoBack->isEnabled());
+    QVERIFY(!m_pane->actions().GotoForward->isEnabled());
 
-    QSignalSpy finished(m_pane->PreBrowser, &QWebEngineView::loadFinished);
-    m_pane->GotoBack->trigger();
+    QSignalSpy finished(browser(), &QWebEngineView::loadFinished);
+    m_pane->actions().GotoBack->trigger();
     QVERIFY(finished.wait(loadTimeout));
-    QCOMPARE(m_pane->currentAddress(), fileAddress(first));
-    QTRY_VERIFY(m_pane->GotoForward->isEnabled());
-    QTRY_VERIFY(!m_pane->GotoBack->isEnabled());
+    QCOMPARE(browser()->url().toString(), fileAddress(first));
+    QTRY_VERIFY(m_pane->actions().GotoForward->isEnabled());
+    QTRY_VERIFY(!m_pane->actions().GotoBack->isEnabled());
 
-    m_pane->GotoForward->trigger();
+    m_pane->actions().GotoForward->trigger();
     QVERIFY(finished.wait(loadTimeout));
-    QCOMPARE(m_pane->currentAddress(), fileAddress(second));
-    QTRY_VERIFY(!m_pane->GotoForward->isEnabled());
+    QCOMPARE(browser()->url().toString(), fileAddress(second));
+    QTRY_VERIFY(!m_pane->actions().GotoForward->isEnabled());
 }
 
 void tst_PreviewPane::designModeEditsThePage()
 {
-    m_pane->VisualEditHTML->trigger(); // nothing loaded yet: nothing happens
-    QVERIFY(!m_pane->LastCompletedBrowser);
+    m_pane->actions().VisualEditHTML->trigger(); // nothing loaded yet: nothing happens
+    QVERIFY(!m_pane->lastCompletedPage());
 
     QVERIFY(load(fileAddress(page("index.html", "<p>x</p>"))));
-    QCOMPARE(m_pane->LastCompletedBrowser.data(), m_pane->PreBrowser->page());
-    QCOMPARE(evaluate(m_pane->PreBrowser->page(), "document.designMode").toString(), "off");
-    m_pane->VisualEditHTML->trigger();
-    QTRY_COMPARE(evaluate(m_pane->PreBrowser->page(), "document.designMode").toString(), "on");
+    QCOMPARE(m_pane->lastCompletedPage(), browser()->page());
+    QCOMPARE(evaluate(browser()->page(), "document.designMode").toString(), "off");
+    m_pane->actions().VisualEditHTML->trigger();
+    QTRY_COMPARE(evaluate(browser()->page(), "document.designMode").toString(), "on");
 }
 
 void tst_PreviewPane::baseAddress()
@@ -275,14 +300,14 @@ void tst_PreviewPane::baseAddress()
     QCOMPARE(m_prompts->asked.last().text,
              QString::fromUtf8("В текущем стиле не объявлена его базовая страница (LINK_HTML)"));
 
-    QSignalSpy finished(m_pane->PreBrowser, &QWebEngineView::loadFinished);
+    QSignalSpy finished(browser(), &QWebEngineView::loadFinished);
     const QString stored = "file://" + html;
     QCOMPARE(
         m_pane->GoNavigatorToLINK_HTMLExecute({"LINK_HTML {", "LINK_HTML=" + stored + ";", "}"}),
         std::optional<QString>(stored));
     QCOMPARE(m_pane->locationText(), stored);
     QVERIFY(finished.wait(loadTimeout));
-    QCOMPARE(m_pane->currentAddress(), fileAddress(html));
+    QCOMPARE(browser()->url().toString(), fileAddress(html));
 }
 
 void tst_PreviewPane::openHomePage()
@@ -294,14 +319,14 @@ void tst_PreviewPane::openHomePage()
     QCOMPARE(m_prompts->count("open"), 1);
 
     m_pane->setPhtmlHeight(10);
-    QTRY_VERIFY(m_pane->HTML->height() <= 30);
+    QTRY_VERIFY(htmlEdit()->height() <= 30);
     m_prompts->paths << html;
-    QSignalSpy finished(m_pane->PreBrowser, &QWebEngineView::loadFinished);
+    QSignalSpy finished(browser(), &QWebEngineView::loadFinished);
     QVERIFY(m_pane->OpenHomePageExecute());
     QCOMPARE(requested.count(), 1);
     QCOMPARE(m_pane->locationText(), html);
     QVERIFY(finished.wait(loadTimeout) || !finished.isEmpty());
-    QCOMPARE(m_pane->currentAddress(), fileAddress(html));
+    QCOMPARE(browser()->url().toString(), fileAddress(html));
     QCOMPARE(m_pane->locationText(), fileAddress(html));
     QTRY_COMPARE(m_pane->phtmlHeight(), 80);
 }
@@ -322,17 +347,17 @@ void tst_PreviewPane::phtmlHeightSetBeforeShow()
 void tst_PreviewPane::enterInAddressBoxNavigates()
 {
     const QString html = page("index.html", "<p>x</p>");
-    QSignalSpy finished(m_pane->PreBrowser, &QWebEngineView::loadFinished);
-    QLineEdit *edit = m_pane->LocationView->lineEdit();
+    QSignalSpy finished(browser(), &QWebEngineView::loadFinished);
+    QLineEdit *edit = locationView()->lineEdit();
     edit->clear();
     QTest::keyClicks(edit, html);
-    QCOMPARE(m_pane->LocationView->count(), 0); // typing adds nothing
+    QCOMPARE(locationView()->count(), 0); // typing adds nothing
     // Where the user's Enter arrives: the focused widget, which for an
     // editable combo box is the box, not its line edit.
-    m_pane->LocationView->setFocus();
-    QTest::keyClick(m_pane->LocationView, Qt::Key_Return);
+    locationView()->setFocus();
+    QTest::keyClick(locationView(), Qt::Key_Return);
     QVERIFY(finished.wait(loadTimeout));
-    QCOMPARE(m_pane->currentAddress(), fileAddress(html));
+    QCOMPARE(browser()->url().toString(), fileAddress(html));
     QCOMPARE(m_pane->completedAddresses(), QStringList{fileAddress(html)});
 }
 
@@ -343,9 +368,9 @@ void tst_PreviewPane::pageInCyrillicFolderLoadsForEditing()
     const QString html = m_dir->filePath(QString::fromUtf8("Мой сайт/страница.html"));
     QVERIFY(writeFile(html, "<p>x</p>"));
     QVERIFY(load(html));
-    m_pane->LoadHtmlForEditing();
+    m_pane->actions().ActionToEditor->trigger();
     QCOMPARE(m_pane->HtmlFileName(), html);
-    QCOMPARE(m_pane->PHTML->sourceText(), "<p>x</p>");
+    QCOMPARE(find<HtmlSourceEditor>("PHTML")->sourceText(), "<p>x</p>");
 }
 
 void tst_PreviewPane::unchangedPageSavedByteForByte_data()
@@ -362,11 +387,11 @@ void tst_PreviewPane::unchangedPageSavedByteForByte()
     const QString html = page("page.html", original);
 
     // The address as a browser spells it: escaped blank, a fragment.
-    m_pane->LocationView->setEditText("file://" + QString(html).replace(" ", "%20") + "#top");
-    m_pane->LoadHtmlForEditing();
+    locationView()->setEditText("file://" + QString(html).replace(" ", "%20") + "#top");
+    m_pane->actions().ActionToEditor->trigger();
     QCOMPARE(m_pane->HtmlFileName(), html);
-    QCOMPARE(m_pane->HTML->toolTip(), html);
-    QVERIFY(m_pane->HTML->toPlainText().contains(QString::fromUtf8("Съешь же ещё")));
+    QCOMPARE(htmlEdit()->toolTip(), html);
+    QVERIFY(htmlEdit()->toPlainText().contains(QString::fromUtf8("Съешь же ещё")));
 
     QVERIFY(writeFile(html, "changed meanwhile"));
     QSignalSpy saved(m_pane, &PreviewPane::htmlSaved);
@@ -380,10 +405,10 @@ void tst_PreviewPane::editedPageKeepsOrChangesEncoding()
 {
     const QByteArray original = readFile(QStringLiteral(QM_TEST_DATA_DIR "/preview/cp1251.html"));
     const QString html = page("page.html", original);
-    m_pane->LocationView->setEditText(html);
-    m_pane->LoadHtmlForEditing();
+    locationView()->setEditText(html);
+    m_pane->actions().ActionToEditor->trigger();
 
-    QTextCursor cursor(m_pane->HTML->document());
+    QTextCursor cursor(htmlEdit()->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QString::fromUtf8("<p>Ещё</p>\n"));
     QSignalSpy saved(m_pane, &PreviewPane::htmlSaved);
@@ -397,7 +422,7 @@ void tst_PreviewPane::editedPageKeepsOrChangesEncoding()
     m_pane->SaveHTMLClick();
     QCOMPARE(saved.count(), 2);
     QVERIFY(saved.last().at(0).toString().contains("UTF-8"));
-    const QString expected = m_pane->PHTML->sourceText().replace("\n", "\r\n");
+    const QString expected = find<HtmlSourceEditor>("PHTML")->sourceText().replace("\n", "\r\n");
     QCOMPARE(readFile(html), "\xEF\xBB\xBF" + expected.toUtf8());
 }
 
@@ -413,37 +438,37 @@ void tst_PreviewPane::saveShowsThePage()
     QFETCH(bool, webAddress);
     const QString edited = page("edited.html", "<p id=\"t\">old</p>");
     const QString other = page("other.html", "<p>other</p>");
-    m_pane->LocationView->setEditText(edited);
-    m_pane->LoadHtmlForEditing();
+    locationView()->setEditText(edited);
+    m_pane->actions().ActionToEditor->trigger();
     QVERIFY(load(fileAddress(other)));
     if (webAddress)
-        m_pane->LocationView->setEditText("http://example.invalid/edited.html");
+        locationView()->setEditText("http://example.invalid/edited.html");
 
-    m_pane->HTML->setPlainText("<p id=\"t\">new</p>");
-    QSignalSpy finished(m_pane->PreBrowser, &QWebEngineView::loadFinished);
+    htmlEdit()->setPlainText("<p id=\"t\">new</p>");
+    QSignalSpy finished(browser(), &QWebEngineView::loadFinished);
     m_pane->SaveHTMLClick();
     QVERIFY(finished.wait(loadTimeout));
     QCOMPARE(readFile(edited), QByteArray("<p id=\"t\">new</p>"));
-    QCOMPARE(m_pane->currentAddress(), fileAddress(webAddress ? other : edited));
+    QCOMPARE(browser()->url().toString(), fileAddress(webAddress ? other : edited));
     QVERIFY(m_pane->htmlEditorHasFocus());
 }
 
 void tst_PreviewPane::loadProblems()
 {
-    const QString before = m_pane->HTML->toPlainText();
+    const QString before = htmlEdit()->toPlainText();
 
-    m_pane->LocationView->setEditText("about:blank");
-    m_pane->LoadHtmlForEditing();
+    locationView()->setEditText("about:blank");
+    m_pane->actions().ActionToEditor->trigger();
     QCOMPARE(m_prompts->asked.last().text,
              QString::fromUtf8("Сначала нужно Открыть HTML (меню-Браузер)"));
-    QCOMPARE(m_pane->HTML->toPlainText(), before);
+    QCOMPARE(htmlEdit()->toPlainText(), before);
 
     // A page that is no file: the path and the reasons in place of the source.
     const QString missing = m_dir->filePath("My Site/missing.html");
-    m_pane->LocationView->setEditText(fileAddress(missing));
-    m_pane->LoadHtmlForEditing();
+    locationView()->setEditText(fileAddress(missing));
+    m_pane->actions().ActionToEditor->trigger();
     QCOMPARE(m_pane->HtmlFileName(), missing);
-    QCOMPARE(m_pane->HTML->toPlainText(),
+    QCOMPARE(htmlEdit()->toPlainText(),
              missing + QString::fromUtf8("\nФайл HTML с указанным именем открыть не удалось.\n"
                                          "Вероятные причины: файл на сервере или неверное имя "
                                          "файла."));
@@ -462,16 +487,16 @@ void tst_PreviewPane::unreadableFileIsNeverOverwritten()
     if (!QFileInfo(unreadable).isFile())
         QSKIP("needs /proc");
     const QString html = page("page.html", "<p>mine</p>");
-    m_pane->LocationView->setEditText(html);
-    m_pane->LoadHtmlForEditing();
-    QTextCursor cursor(m_pane->HTML->document());
+    locationView()->setEditText(html);
+    m_pane->actions().ActionToEditor->trigger();
+    QTextCursor cursor(htmlEdit()->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText("\n<p>unsaved work</p>");
 
-    m_pane->LocationView->setEditText(unreadable);
-    m_pane->LoadHtmlForEditing();
+    locationView()->setEditText(unreadable);
+    m_pane->actions().ActionToEditor->trigger();
     QCOMPARE(m_pane->HtmlFileName(), unreadable);
-    const QString text = m_pane->HTML->toPlainText();
+    const QString text = htmlEdit()->toPlainText();
     QVERIFY(text.startsWith("<p>mine</p>\n<p>unsaved work</p>\n"));
     QVERIFY(text.endsWith(
         QString::fromUtf8("Файл HTML с именем \"/proc/self/mem\" открыть не удалось.\n"

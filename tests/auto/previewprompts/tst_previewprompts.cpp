@@ -33,7 +33,31 @@ struct Seen
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
+    QStringList buttonTexts;
 };
+
+// Records the box and clicks the button showing `text`, or presses Escape
+// when `text` is empty.
+void answerByText(const QString &text, Seen &seen)
+{
+    whenModal([text, &seen](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        seen.caption = box->windowTitle();
+        seen.text = box->text();
+        for (QAbstractButton *b : box->buttons())
+            seen.buttonTexts << b->text();
+        seen.buttonTexts.sort();
+        if (text.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        for (QAbstractButton *b : box->buttons())
+            if (b->text() == text)
+                return b->click();
+        QFAIL(qPrintable(QStringLiteral("no button ") + text));
+    });
+}
 
 // Records the box and answers it with the button of the given role, or with
 // Escape when `button` is NoButton.
@@ -68,6 +92,11 @@ private slots:
     void informIcons_data();
     void informIcons();
     void saveDialogAddsSuffix();
+    void buttonsSpeakRussian();
+    void outsideChange_data();
+    void outsideChange();
+    void openReadOnly_data();
+    void openReadOnly();
 };
 
 void tst_PreviewPrompts::yesNoCancel_data()
@@ -150,6 +179,64 @@ void tst_PreviewPrompts::saveDialogAddsSuffix()
     });
     QCOMPARE(prompts.saveFileName("Сохранить как", dir.path(), "CSS (*.css)", "css"),
              dir.filePath("sheet.css"));
+}
+
+void tst_PreviewPrompts::buttonsSpeakRussian()
+{
+    MessageBoxPrompts prompts;
+    Seen question;
+    answerByText(QStringLiteral("Нет"), question);
+    QCOMPARE(prompts.askYesNoCancel("Quillmere", "Сохранить изменения?"), Prompts::Answer::No);
+    QCOMPARE(question.buttonTexts, (QStringList{"Да", "Нет", "Отмена"}));
+    Seen notice;
+    answerByText(QStringLiteral("ОК"), notice);
+    prompts.inform("Quillmere", "Файл не найден", Prompts::Icon::Error);
+    QCOMPARE(notice.buttonTexts, QStringList{"ОК"});
+}
+
+void tst_PreviewPrompts::outsideChange_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("take the version on disk")
+        << QStringLiteral("Взять версию с диска") << int(Prompts::OutsideChoice::TakeDisk);
+    QTest::newRow("keep mine") << QStringLiteral("Оставить мою")
+                               << int(Prompts::OutsideChoice::KeepMine);
+    QTest::newRow("cancel") << QStringLiteral("Отмена") << int(Prompts::OutsideChoice::Cancel);
+    QTest::newRow("escape") << QString() << int(Prompts::OutsideChoice::Cancel);
+}
+
+void tst_PreviewPrompts::outsideChange()
+{
+    QFETCH(QString, button);
+    QFETCH(int, expected);
+    MessageBoxPrompts prompts;
+    Seen seen;
+    answerByText(button, seen);
+    QCOMPARE(int(prompts.askOutsideChange("Quillmere", "Файл изменён другой программой.")),
+             expected);
+    QCOMPARE(seen.text, QStringLiteral("Файл изменён другой программой."));
+    QCOMPARE(seen.buttonTexts, (QStringList{"Взять версию с диска", "Оставить мою", "Отмена"}));
+}
+
+void tst_PreviewPrompts::openReadOnly_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("read-only") << QStringLiteral("Открыть только для чтения") << true;
+    QTest::newRow("cancel") << QStringLiteral("Отмена") << false;
+    QTest::newRow("escape") << QString() << false;
+}
+
+void tst_PreviewPrompts::openReadOnly()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, expected);
+    MessageBoxPrompts prompts;
+    Seen seen;
+    answerByText(button, seen);
+    QCOMPARE(prompts.askOpenReadOnly("Quillmere", "Файл уже открыт в другом окне."), expected);
+    QCOMPARE(seen.buttonTexts, (QStringList{"Открыть только для чтения", "Отмена"}));
 }
 
 QTEST_MAIN(tst_PreviewPrompts)

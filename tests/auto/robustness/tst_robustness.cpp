@@ -79,7 +79,7 @@ void tst_Robustness::memoEditsKeepTheStylesAfterThem()
                     StyleEntry{"P", {"color: blue;", ""}, {}, false}};
     const QStringList written = RebuildSheetLines(table);
     const HMassiv read = LoadSheetIntoTable(written);
-    QCOMPARE(read.names(), (QStringList{"Body", "H1", "P"}));
+    QCOMPARE(read.allNames(), (QStringList{"Body", "H1", "P"}));
     QCOMPARE(read.styles.at(2).declarations(), (QStringList{"color: blue;", ""}));
     const QStringList again = RebuildSheetLines(read);
     QCOMPARE(RebuildSheetLines(LoadSheetIntoTable(again)), again);

@@ -138,7 +138,7 @@ SheetController *tst_SheetDocument::makeController()
 void tst_SheetDocument::newSheet()
 {
     QCOMPARE(m_doc->windowTitle(), QStringLiteral("Quillmere 1.8 - NoName.css"));
-    QCOMPARE(m_doc->StyleTable().names(), QStringList{"Body"});
+    QCOMPARE(m_doc->StyleTable().allNames(), QStringList{"Body"});
     QCOMPARE(m_doc->SheetLines(), (QStringList{"Body {", "}"}));
     QCOMPARE(m_doc->CurrentStyleIndex(), 0);
     QCOMPARE(m_doc->history().Top(), 1);
@@ -165,8 +165,7 @@ void tst_SheetDocument::closeWithNoPutsBackTheOpenedFile()
     QCOMPARE(readBytes(BackupCopy(path("a.css"))), original);
 
     m_doc->setMemoLines({"color: blue;"});
-    m_doc->setSheetModified(true);
-    m_doc->ApplyPanelChange(true);
+    m_doc->takePanelEdit(SheetMark::Modified, true);
     QVERIFY(m_doc->writeWorkingCopy()); // a preview refresh rewrites the file
     QVERIFY(readBytes(path("a.css")) != original);
 
@@ -193,7 +192,7 @@ void tst_SheetDocument::closeCancelledKeepsEverything()
     writeBytes(path("a.css"), cp1251(kSheet));
     QVERIFY(m_doc->LoadSheetFile(path("a.css")));
     m_doc->setMemoLines({"color: blue;"});
-    m_doc->setSheetModified(true);
+    m_doc->takePanelEdit(SheetMark::Modified, false);
     m_prompts.answers = {Answer::Cancel};
     QVERIFY(!m_doc->AskSaveChanges());
     QVERIFY(!m_doc->CanProceed());
@@ -348,8 +347,7 @@ void tst_SheetDocument::cancelledOpenDialogKeepsTheSheet()
     writeBytes(path("a.css"), cp1251(kSheet));
     QVERIFY(m_doc->LoadSheetFile(path("a.css")));
     m_doc->setMemoLines({"color: blue;"});
-    m_doc->setSheetModified(true);
-    m_doc->ApplyPanelChange(true);
+    m_doc->takePanelEdit(SheetMark::Modified, true);
 
     m_prompts.answers = {Answer(answer)};
     m_prompts.paths = {QString()}; // the open dialog is cancelled
@@ -481,14 +479,14 @@ void tst_SheetDocument::binaryFileIsRefused()
     // Zero bytes at the very end are padding, not a sign of a binary file.
     writeBytes(path("pad.css"), QByteArray("A {\r\n}\r\n\0\0", 10));
     QVERIFY(m_doc->OpenSheetFile(path("pad.css")));
-    QCOMPARE(m_doc->StyleTable().names(), QStringList{"A"});
+    QCOMPARE(m_doc->StyleTable().allNames(), QStringList{"A"});
 }
 
 void tst_SheetDocument::missingFileIsReported()
 {
     QVERIFY(!m_doc->OpenSheetFile(path("nothing.css")));
     QCOMPARE(m_prompts.count("inform"), 1);
-    QCOMPARE(m_doc->StyleTable().names(), QStringList{"Body"});
+    QCOMPARE(m_doc->StyleTable().allNames(), QStringList{"Body"});
 }
 
 void tst_SheetDocument::lastFileAndStyleReopened()
@@ -525,8 +523,7 @@ void tst_SheetDocument::undoRestoresSheetAndSelection()
     writeBytes(path("a.css"), cp1251(kSheet));
     QVERIFY(m_doc->LoadSheetFile(path("a.css")));
     m_doc->setMemoLines({"color: blue;"});
-    m_doc->setSheetModified(true);
-    m_doc->ApplyPanelChange(true);
+    m_doc->takePanelEdit(SheetMark::Modified, true);
     QVERIFY(m_doc->canUndo());
     m_doc->selectStyle(1);
     m_doc->setMemoLines({"margin: 5px;"});
@@ -583,14 +580,14 @@ void tst_SheetDocument::saveHomePage()
     // "No" changes nothing.
     m_prompts.answers = {Answer::No};
     QVERIFY(!m_doc->SaveHomePage(QStringLiteral("about:blank")));
-    QCOMPARE(m_doc->StyleTable().names(), QStringList{"Body"});
+    QCOMPARE(m_doc->StyleTable().allNames(), QStringList{"Body"});
 
     // Created first in the list and selected; the sheet is marked changed.
     m_prompts.answers = {Answer::Yes};
     QVERIFY(m_doc->SaveHomePage(QStringLiteral("file:///site/a{b}.html")));
     QCOMPARE(m_prompts.asked.last().caption, QStringLiteral("LINK_HTML"));
     QCOMPARE(m_prompts.asked.last().text, QStringLiteral("Сохранить путь к HTML в CSS?"));
-    QCOMPARE(m_doc->StyleTable().names(), (QStringList{"LINK_HTML", "Body"}));
+    QCOMPARE(m_doc->StyleTable().allNames(), (QStringList{"LINK_HTML", "Body"}));
     QCOMPARE(m_doc->selectedIndex(), 0);
     QVERIFY(m_doc->SheetModified());
     QCOMPARE(m_doc->SheetLines().mid(0, 3),
@@ -605,7 +602,7 @@ void tst_SheetDocument::saveHomePage()
     m_doc->ListTagClick();
     m_prompts.answers = {Answer::Yes};
     QVERIFY(m_doc->SaveHomePage(QStringLiteral("about:blank")));
-    QCOMPARE(m_doc->StyleTable().names(), (QStringList{"link_html", "Body"}));
+    QCOMPARE(m_doc->StyleTable().allNames(), (QStringList{"link_html", "Body"}));
     QCOMPARE(m_doc->StyleTable().Declarations(0), QStringList{"LINK_HTML=about:blank"});
     QCOMPARE(m_doc->selectedIndex(), 0);
 }
@@ -622,7 +619,7 @@ void tst_SheetDocument::lookingChangesNothing()
     writeBytes(path("a.css"), kAuthored);
     QVERIFY(doc.LoadSheetFile(path("a.css")));
     const ino_t inode = inodeOf(path("a.css"));
-    QCOMPARE(doc.StyleTable().names(), (QStringList{"@charset \"UTF-8\";", "body", "h1"}));
+    QCOMPARE(doc.StyleTable().allNames(), (QStringList{"@charset \"UTF-8\";", "body", "h1"}));
     for (int i : {0, 1, 2, 1}) {
         doc.selectStyle(i);
         QVERIFY(doc.writeWorkingCopy()); // a preview refresh
@@ -632,9 +629,10 @@ void tst_SheetDocument::lookingChangesNothing()
     // it is kept for the first change.
     QCOMPARE(shown.last().first().toStringList(),
              (QStringList{"color: blue;   /* brand */", "margin: 0;", ""}));
-    QVERIFY(doc.memoLines() != shown.last().first().toStringList());
+    QCOMPARE(doc.memoLines(), shown.last().first().toStringList());
+    QVERIFY(doc.memoForPanel() != doc.memoLines());
     // The panel writing out what it took is no change either.
-    doc.setMemoLines(doc.memoLines());
+    doc.setMemoLines(doc.memoForPanel());
     doc.ApplyPanelChange(true);
     QVERIFY(doc.writeWorkingCopy());
     QCOMPARE(inodeOf(path("a.css")), inode);
@@ -642,9 +640,8 @@ void tst_SheetDocument::lookingChangesNothing()
     QVERIFY(!doc.SheetModified() && !doc.canUndo() && !doc.hasUnsavedChanges());
 
     // A change lays out that style where it stood; the rest stays as read.
-    doc.setMemoLines(QStringList(doc.memoLines()) << QStringLiteral("  font-style: italic;"));
-    doc.setSheetModified(true);
-    doc.ApplyPanelChange(true);
+    doc.setMemoLines(QStringList(doc.memoForPanel()) << QStringLiteral("  font-style: italic;"));
+    doc.takePanelEdit(SheetMark::Modified, true);
     QVERIFY(doc.canUndo());
     QVERIFY(doc.writeWorkingCopy());
     const QByteArray changed = readBytes(path("a.css"));

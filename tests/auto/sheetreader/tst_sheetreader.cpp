@@ -355,7 +355,7 @@ void tst_SheetReader::asReadUntilChanged()
                             "/* the end */",
                             ""};
     HMassiv t = LoadSheetIntoTable(lines);
-    QCOMPARE(t.names(), (QStringList{"@charset \"UTF-8\";", "A", "B ,  C", "D", "E"}));
+    QCOMPARE(t.allNames(), (QStringList{"@charset \"UTF-8\";", "A", "B ,  C", "D", "E"}));
     QCOMPARE(RebuildSheetLines(t), lines);
 
     // B, C changed: it is laid out where it stood, its selector as written;
@@ -377,7 +377,7 @@ void tst_SheetReader::asReadUntilChanged()
                                ""};
     QList<StyleSpan> spans;
     QCOMPARE(RebuildSheetLines(t, &spans), expected);
-    QCOMPARE(LoadSheetIntoTable(expected).names(), t.names());
+    QCOMPARE(LoadSheetIntoTable(expected).allNames(), t.allNames());
     // The spans point at each entry's braces (a statement's first and last
     // character), read or laid out.
     QCOMPARE(spans.size(), 5);

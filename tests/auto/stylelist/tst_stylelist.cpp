@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 
 using namespace qm::core;
 
@@ -35,6 +37,12 @@ QStringList styles(TMainForm *form)
     }
     return out;
 }
+
+// Five styles for the filter: "card" is in rows 2 and 3, in either case.
+const QByteArray FilterSheet =
+    "Body {\r\nx-body:1;\r\n}\r\nH1 {\r\nx-h1:1;\r\n}\r\n"
+    ".card h1 {\r\nx-card-h1:1;\r\n}\r\n.Card p {\r\nx-card-p:1;\r\n}\r\n"
+    "P {\r\nx-p:1;\r\n}\r\n";
 
 QStringList sheetStyles(TMainForm *form)
 {
@@ -66,6 +74,11 @@ private slots:
     void dragAndDrop_data();
     void dragAndDrop();
     void foreignDropIsRefused();
+    void filterNarrowsAndShowsAllAgain();
+    void filterKeepsTheSelectionOnRowsShown();
+    void movesWaitForTheFilter();
+    void commandSelectingAHiddenStyleClearsTheFilter_data();
+    void commandSelectingAHiddenStyleClearsTheFilter();
 
 private:
     TMainForm *open(MainFormFixture &f, const QByteArray &sheet = ThreeStyles)
@@ -73,6 +86,17 @@ private:
         return f.start({f.writeSheet(QStringLiteral("list.css"), sheet)});
     }
     StyleListView *list(MainFormFixture &f) { return f.find<StyleListView>("ListTag"); }
+    QPlainTextEdit *memo(MainFormFixture &f) { return f.find<QPlainTextEdit>("CSSMemo"); }
+    QLineEdit *filter(MainFormFixture &f) { return f.find<QLineEdit>("StyleFilter"); }
+    QList<int> shownRows(MainFormFixture &f)
+    {
+        QList<int> rows;
+        for (int i = 0; i < list(f)->count(); ++i) {
+            if (!list(f)->isRowHidden(i))
+                rows.append(i);
+        }
+        return rows;
+    }
     void clickRow(MainFormFixture &f, int row)
     {
         StyleListView *view = list(f);
@@ -123,7 +147,7 @@ void tst_StyleList::newStyle()
     }
     QCOMPARE(form->sheet().SheetModified(), names.size() == 4);
     // The sheet text follows the list at once.
-    QCOMPARE(form->sheet().StyleTable().names(), names);
+    QCOMPARE(form->sheet().StyleTable().allNames(), names);
     if (names.size() == 4)
         QVERIFY(form->sheet().SheetLines().contains(names.last() + QStringLiteral(" {")));
 }
@@ -174,14 +198,14 @@ void tst_StyleList::rename()
     QTest::keyClicks(field, typed);
     QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(view->names(), names);
-    QCOMPARE(form->sheet().StyleTable().names(), names);
+    QCOMPARE(form->sheet().StyleTable().allNames(), names);
     if (error.isEmpty()) {
         QVERIFY(field->isHidden());
         QCOMPARE(f.prompts.count("inform"), 0);
         QVERIFY(form->sheet().SheetModified());
         QVERIFY(form->sheet().SheetLines().contains(typed + QStringLiteral(" {")));
         // The style keeps its declarations.
-        QVERIFY(form->CSSMemo->toPlainText().contains(QStringLiteral("x-") + original.toLower()));
+        QVERIFY(memo(f)->toPlainText().contains(QStringLiteral("x-") + original.toLower()));
     } else {
         QCOMPARE(f.prompts.asked.last().text, error);
         // The field stays open with what was typed.
@@ -205,7 +229,7 @@ void tst_StyleList::renameByF2AndLeavingTheField()
     QTRY_VERIFY(field->hasFocus());
     field->setText(QStringLiteral("P.note"));
     // Leaving the field applies the name as Enter does.
-    form->CSSMemo->setFocus();
+    memo(f)->setFocus();
     QTRY_VERIFY(field->isHidden());
     QCOMPARE(list(f)->names(), (QStringList{"Body", "H1", "P.note"}));
     QCOMPARE(f.prompts.count("inform"), 0);
@@ -242,8 +266,7 @@ void tst_StyleList::deleteStyle()
     QCOMPARE(f.prompts.asked.size(), 0);
     // The memo shows the selected style's own declarations.
     const QString marker = QStringLiteral("x-") + names.at(selected).toLower();
-    QVERIFY2(form->CSSMemo->toPlainText().contains(marker),
-             qPrintable(form->CSSMemo->toPlainText()));
+    QVERIFY2(memo(f)->toPlainText().contains(marker), qPrintable(memo(f)->toPlainText()));
     QCOMPARE(form->sheet().SheetModified(), names.size() < 3 && sheet == ThreeStyles);
     QStringList expected;
     for (const QString &name : names)
@@ -289,10 +312,10 @@ void tst_StyleList::typedLinesMoveWithTheirStyle()
     MainFormFixture f;
     TMainForm *form = open(f);
     clickRow(f, 2);
-    form->CSSMemo->setFocus();
-    form->CSSMemo->moveCursor(QTextCursor::End);
-    QTest::keyClick(form->CSSMemo, Qt::Key_Return);
-    QTest::keyClicks(form->CSSMemo, QStringLiteral("x-typed:2;"));
+    memo(f)->setFocus();
+    memo(f)->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo(f), Qt::Key_Return);
+    QTest::keyClicks(memo(f), QStringLiteral("x-typed:2;"));
     form->actions().StyleUp->trigger();
     QCOMPARE(sheetStyles(form),
              (QStringList{"Body:x-body:1;", "P:x-p:1;x-typed:2;", "H1:x-h1:1;"}));
@@ -305,7 +328,7 @@ void tst_StyleList::stylesWithOneSelectorKeepTheirDeclarations()
     clickRow(f, 1);
     form->actions().StyleUp->trigger();
     QCOMPARE(sheetStyles(form), (QStringList{"a:x-second:1;", "a:x-first:1;", "b:"}));
-    QVERIFY(form->CSSMemo->toPlainText().contains(QStringLiteral("x-second")));
+    QVERIFY(memo(f)->toPlainText().contains(QStringLiteral("x-second")));
 
     clickRow(f, 1);
     form->actions().StyleDelete->trigger();
@@ -332,7 +355,7 @@ void tst_StyleList::sortKeepsSelection()
     QVERIFY(form->sheet().SheetModified());
     QCOMPARE(form->sheet().SheetLines().filter(QStringLiteral(" {")),
              (QStringList{"A {", "b {", "Body {", "p {"}));
-    QVERIFY(form->CSSMemo->toPlainText().contains(QStringLiteral("x-b")));
+    QVERIFY(memo(f)->toPlainText().contains(QStringLiteral("x-b")));
 }
 
 // A statement moves like any entry, sorts in front in its own order, and
@@ -417,7 +440,7 @@ void tst_StyleList::dragAndDrop()
     QApplication::sendEvent(view->viewport(), &drop);
 
     QCOMPARE(view->names(), names);
-    QCOMPARE(form->sheet().StyleTable().names(), names);
+    QCOMPARE(form->sheet().StyleTable().allNames(), names);
     const int row = to >= 0 ? to : from;
     QCOMPARE(view->currentRow(), row);
     QCOMPARE(form->sheet().CurrentStyleIndex(), row);
@@ -448,6 +471,163 @@ void tst_StyleList::foreignDropIsRefused()
     QDragEnterEvent fromOther(target, Qt::MoveAction, data.get(), Qt::LeftButton, {});
     QApplication::sendEvent(view->viewport(), &fromOther);
     QVERIFY(!fromOther.isAccepted());
+}
+
+void tst_StyleList::filterNarrowsAndShowsAllAgain()
+{
+    MainFormFixture f;
+    TMainForm *form = open(f, FilterSheet);
+    const QStringList names = form->sheet().StyleTable().allNames();
+    QLineEdit *field = filter(f);
+    QCOMPARE(field->placeholderText(), QStringLiteral("Фильтр стилей"));
+    QVERIFY(field->isVisible());
+    QVERIFY(field->geometry().bottom() < list(f)->geometry().top());
+
+    // Every key narrows; letter case does not count.
+    QTest::keyClick(field, Qt::Key_C);
+    QCOMPARE(shownRows(f), (QList<int>{2, 3}));
+    QTest::keyClicks(field, QStringLiteral("ARD P"));
+    QCOMPARE(shownRows(f), (QList<int>{3}));
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(shownRows(f), (QList<int>{2, 3}));
+    // The items stay the sheet's names.
+    QCOMPARE(list(f)->names(), names);
+
+    QTest::keyClick(field, Qt::Key_Escape);
+    QCOMPARE(field->text(), QString());
+    QCOMPARE(shownRows(f), (QList<int>{0, 1, 2, 3, 4}));
+
+    QTest::keyClicks(field, QStringLiteral("zz"));
+    QCOMPARE(shownRows(f), QList<int>());
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QCOMPARE(shownRows(f), (QList<int>{0, 1, 2, 3, 4}));
+    QCOMPARE(list(f)->names(), names);
+    QVERIFY(!form->sheet().SheetModified());
+}
+
+void tst_StyleList::filterKeepsTheSelectionOnRowsShown()
+{
+    MainFormFixture f;
+    TMainForm *form = open(f, FilterSheet);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    clickRow(f, 3);
+    QTest::keyClicks(filter(f), QStringLiteral("card"));
+    QCOMPARE(form->sheet().selectedIndex(), 3);
+
+    // The selected style hidden: the first one shown takes its place, with
+    // its declarations in the memo.
+    filter(f)->clear();
+    QTest::keyClicks(filter(f), QStringLiteral("h1"));
+    QCOMPARE(shownRows(f), (QList<int>{1, 2}));
+    QCOMPARE(form->sheet().selectedIndex(), 1);
+    QCOMPARE(list(f)->currentRow(), 1);
+    QVERIFY(memo(f)->toPlainText().contains(QStringLiteral("x-h1")));
+
+    // The keys move over the rows shown only; Enter in the field goes there.
+    QTest::keyClick(filter(f), Qt::Key_Return);
+    QVERIFY(list(f)->hasFocus());
+    QTest::keyClick(list(f), Qt::Key_Down);
+    QCOMPARE(form->sheet().selectedIndex(), 2);
+    QTest::keyClick(list(f), Qt::Key_Down);
+    QCOMPARE(form->sheet().selectedIndex(), 2);
+    QVERIFY(memo(f)->toPlainText().contains(QStringLiteral("x-card-h1")));
+}
+
+void tst_StyleList::movesWaitForTheFilter()
+{
+    MainFormFixture f;
+    TMainForm *form = open(f, FilterSheet);
+    const MainActions &a = form->actions();
+    const QList<QAction *> moves = {a.StyleUp, a.StyleDown, a.StyleSorted};
+    QStringList tips;
+    for (QAction *move : moves)
+        tips.append(move->statusTip());
+    const QStringList names = form->sheet().StyleTable().allNames();
+
+    clickRow(f, 3);
+    QTest::keyClicks(filter(f), QStringLiteral("card"));
+    for (QAction *move : moves) {
+        QVERIFY(!move->isEnabled());
+        QVERIFY2(move->statusTip().contains(QStringLiteral("отфильтрован")),
+                 qPrintable(move->statusTip()));
+        move->trigger();
+    }
+    // Nor can a row be dragged.
+    StyleListView *view = list(f);
+    std::unique_ptr<QMimeData> data(view->dragMimeData(3));
+    const QPoint target = view->visualItemRect(view->item(2)).center();
+    QDragEnterEvent enter(target, Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &enter);
+    QVERIFY(!enter.isAccepted());
+    QCOMPARE(form->sheet().StyleTable().allNames(), names);
+    QVERIFY(!form->sheet().SheetModified());
+
+    QTest::keyClick(filter(f), Qt::Key_Escape);
+    for (qsizetype i = 0; i < moves.size(); ++i) {
+        QVERIFY(moves.at(i)->isEnabled());
+        QCOMPARE(moves.at(i)->statusTip(), tips.at(i));
+    }
+    a.StyleUp->trigger();
+    QCOMPARE(form->sheet().StyleTable().Names(2), QStringLiteral(".Card p"));
+}
+
+void tst_StyleList::commandSelectingAHiddenStyleClearsTheFilter_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("selected");
+
+    QTest::newRow("new style") << "new" << 5;
+    QTest::newRow("new style of an existing name") << "existing" << 4;
+    QTest::newRow("delete") << "delete" << 3;
+    QTest::newRow("undo") << "undo" << 0;
+    QTest::newRow("click in the whole-sheet view") << "sheet view" << 4;
+}
+
+void tst_StyleList::commandSelectingAHiddenStyleClearsTheFilter()
+{
+    QFETCH(QString, command);
+    QFETCH(int, selected);
+    MainFormFixture f;
+    TMainForm *form = open(f, FilterSheet);
+    if (command == "undo") {
+        // A change made on Body, undone while only the cards are shown.
+        clickRow(f, 0);
+        typeInto(memo(f), QStringLiteral("\nx-more:1;"));
+        form->sheet().ApplyPanelChange(true);
+    }
+    clickRow(f, 3);
+    QTest::keyClicks(filter(f), QStringLiteral("card"));
+    QCOMPARE(shownRows(f), (QList<int>{2, 3}));
+
+    if (command == "new" || command == "existing") {
+        form->setSelectorSource([&](const QStringList &) {
+            return command == "new" ? QStringLiteral("H2") : QStringLiteral("p");
+        });
+        form->actions().NewStyle->trigger();
+    } else if (command == "delete") {
+        form->actions().StyleDelete->trigger();
+    } else if (command == "undo") {
+        form->actions().BackEdit->trigger();
+    } else {
+        f.find<QTabWidget>("Viewer")->setCurrentIndex(1);
+        auto *view = f.find<QPlainTextEdit>("HCSSMemo");
+        QTRY_VERIFY(view->toPlainText().contains(QStringLiteral("P {")));
+        QTextBlock block = view->document()->firstBlock();
+        while (block.isValid() && block.text() != QStringLiteral("P {"))
+            block = block.next();
+        QTextCursor at(block);
+        view->setTextCursor(at);
+        view->ensureCursorVisible();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cursorRect(at).center());
+    }
+    QCOMPARE(form->sheet().selectedIndex(), selected);
+    QCOMPARE(list(f)->currentRow(), selected);
+    QCOMPARE(filter(f)->text(), QString());
+    QCOMPARE(shownRows(f).size(), list(f)->count());
+    QVERIFY(form->actions().StyleUp->isEnabled());
+    QCOMPARE(list(f)->names(), form->sheet().StyleTable().allNames());
 }
 
 QTEST_MAIN(tst_StyleList)

@@ -95,19 +95,20 @@ void tst_TextEditing::pageForCaretLine()
 void tst_TextEditing::caretMovesChoosePage()
 {
     MainFormFixture f;
-    TMainForm *form = f.start();
-    clickTab(form->Viewer, PreviewBinder::CssMemoView);
-    form->CSSMemo->setPlainText(
-        QStringLiteral("x-a: 1;\n; Margin-top: 5px;\n; Width: 1px;\nx-b: 2;"));
-    clickAt(form->CSSMemo, 1, 3);
-    QCOMPARE(form->TABPANEL->currentIndex(), int(MarginPadding));
+    f.start();
+    auto *memo = f.find<QPlainTextEdit>("CSSMemo");
+    auto *tabPanel = f.find<PageControl>("TABPANEL");
+    clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CssMemoView);
+    memo->setPlainText(QStringLiteral("x-a: 1;\n; Margin-top: 5px;\n; Width: 1px;\nx-b: 2;"));
+    clickAt(memo, 1, 3);
+    QCOMPARE(tabPanel->currentIndex(), int(MarginPadding));
     // A line without a known property leaves the page.
-    clickAt(form->CSSMemo, 0, 1);
-    QCOMPARE(form->TABPANEL->currentIndex(), int(MarginPadding));
+    clickAt(memo, 0, 1);
+    QCOMPARE(tabPanel->currentIndex(), int(MarginPadding));
     // Moving the caret with the keyboard chooses too.
-    clickAt(form->CSSMemo, 1, 0);
-    QTest::keyClick(form->CSSMemo, Qt::Key_Down);
-    QCOMPARE(form->TABPANEL->currentIndex(), int(PositionFloat));
+    clickAt(memo, 1, 0);
+    QTest::keyClick(memo, Qt::Key_Down);
+    QCOMPARE(tabPanel->currentIndex(), int(PositionFloat));
 }
 
 void tst_TextEditing::sheetViewFollowsLines_data()
@@ -155,14 +156,15 @@ void tst_TextEditing::hiddenSheetViewCatchesUp()
 {
     MainFormFixture f;
     TMainForm *form = f.start({f.writeSheet(QStringLiteral("four.css"), Sheet)});
-    clickTab(form->Viewer, PreviewBinder::CSSView);
-    clickTab(form->Viewer, PreviewBinder::CssMemoView);
-    typeInto(form->CSSMemo, QStringLiteral("\nx-late:1;"));
+    auto *sheetView = f.find<QPlainTextEdit>("HCSSMemo");
+    clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CSSView);
+    clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CssMemoView);
+    typeInto(f.find<QPlainTextEdit>("CSSMemo"), QStringLiteral("\nx-late:1;"));
     QTest::mouseClick(f.find<QPushButton>("BtnStyleUpdate"), Qt::LeftButton);
     // The program, not the user, shows the tab: no rebuild runs on the way.
     form->previewBinder()->setViewerTab(PreviewBinder::CSSView);
-    QCOMPARE(form->HCSSMemo->toPlainText(), form->sheet().SheetLines().join(u'\n'));
-    QVERIFY(form->HCSSMemo->toPlainText().contains(QStringLiteral("x-late:1;")));
+    QCOMPARE(sheetView->toPlainText(), form->sheet().SheetLines().join(u'\n'));
+    QVERIFY(sheetView->toPlainText().contains(QStringLiteral("x-late:1;")));
 }
 
 void tst_TextEditing::clickInSheetSelectsStyle_data()
@@ -188,45 +190,48 @@ void tst_TextEditing::clickInSheetSelectsStyle()
     QFETCH(bool, caretKept);
     MainFormFixture f;
     TMainForm *form = f.start({f.writeSheet(QStringLiteral("four.css"), Sheet)});
-    clickTab(form->Viewer, PreviewBinder::CSSView);
-    QCOMPARE(form->HCSSMemo->document()->blockCount(), 12);
-    clickAt(form->HCSSMemo, line, column);
+    auto *sheetView = f.find<QPlainTextEdit>("HCSSMemo");
+    clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CSSView);
+    QCOMPARE(sheetView->document()->blockCount(), 12);
+    clickAt(sheetView, line, column);
     QCOMPARE(f.find<StyleListView>("ListTag")->currentRow(), style);
     QCOMPARE(form->sheet().CurrentStyleIndex(), style);
-    const int caret = form->HCSSMemo->textCursor().position();
+    const int caret = sheetView->textCursor().position();
     if (caretKept) {
-        QCOMPARE(caret, offsetOf(form->HCSSMemo, line, column));
+        QCOMPARE(caret, offsetOf(sheetView, line, column));
     } else {
         // Outside the braces: just after the style's closing brace.
-        QCOMPARE(caret, offsetOf(form->HCSSMemo, line + 2, 1));
+        QCOMPARE(caret, offsetOf(sheetView, line + 2, 1));
     }
 }
 
 void tst_TextEditing::selectingPutsCaretAfterStyle()
 {
     MainFormFixture f;
-    TMainForm *form = f.start({f.writeSheet(QStringLiteral("four.css"), Sheet)});
-    clickTab(form->Viewer, PreviewBinder::CSSView);
+    f.start({f.writeSheet(QStringLiteral("four.css"), Sheet)});
+    auto *sheetView = f.find<QPlainTextEdit>("HCSSMemo");
+    clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CSSView);
     StyleListView *list = f.find<StyleListView>("ListTag");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(3)).center());
-    QCOMPARE(form->HCSSMemo->textCursor().position(), offsetOf(form->HCSSMemo, 11, 1));
+    QCOMPARE(sheetView->textCursor().position(), offsetOf(sheetView, 11, 1));
     // Selecting the style the caret is already in keeps the caret.
-    clickAt(form->HCSSMemo, 10, 2);
+    clickAt(sheetView, 10, 2);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(3)).center());
-    QCOMPARE(form->HCSSMemo->textCursor().position(), offsetOf(form->HCSSMemo, 10, 2));
+    QCOMPARE(sheetView->textCursor().position(), offsetOf(sheetView, 10, 2));
 }
 
 void tst_TextEditing::typedTextIsAppliedByButton()
 {
     MainFormFixture f;
     TMainForm *form = f.start();
-    clickTab(form->Viewer, PreviewBinder::CssMemoView);
+    auto *memo = f.find<QPlainTextEdit>("CSSMemo");
+    clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CssMemoView);
     auto *button = f.find<QPushButton>("BtnStyleUpdate");
     QVERIFY(button->isHidden());
-    form->CSSMemo->setFocus();
-    QTest::keyClicks(form->CSSMemo, QStringLiteral("x-typed:1;"));
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("x-typed:1;"));
     QVERIFY(button->isVisible());
     // Not applied yet: the sheet text is as it was.
     QCOMPARE(form->sheet().SheetLines(), (QStringList{"Body {", "}"}));
@@ -237,7 +242,7 @@ void tst_TextEditing::typedTextIsAppliedByButton()
     QVERIFY(form->sheet().SheetModified());
     QVERIFY(form->actions().BackEdit->isEnabled());
     // Selecting a style regenerates the memo: nothing is left to apply.
-    QTest::keyClicks(form->CSSMemo, QStringLiteral(" "));
+    QTest::keyClicks(memo, QStringLiteral(" "));
     QVERIFY(button->isVisible());
     form->sheet().selectStyle(0);
     QVERIFY(button->isHidden());
@@ -251,7 +256,7 @@ void tst_TextEditing::clearStyle()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(1)).center());
     form->actions().N25->trigger();
-    QCOMPARE(form->CSSMemo->toPlainText(), QString());
+    QCOMPARE(f.find<QPlainTextEdit>("CSSMemo")->toPlainText(), QString());
     QVERIFY(!form->sheet().SheetModified());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(0)).center());
@@ -279,9 +284,10 @@ void tst_TextEditing::enterAppliesPanel()
     QFETCH(bool, applies);
     MainFormFixture f;
     TMainForm *form = f.start();
+    auto *memo = f.find<QPlainTextEdit>("CSSMemo");
     QVERIFY(QTest::qWaitForWindowActive(form));
-    clickTab(form->Viewer, PreviewBinder::CssMemoView);
-    form->CSSMemo->setPlainText(QStringLiteral("x-typed:1;"));
+    clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CssMemoView);
+    memo->setPlainText(QStringLiteral("x-typed:1;"));
 
     auto *target = form->findChild<QWidget *>(control);
     target->setFocus();
@@ -296,7 +302,7 @@ void tst_TextEditing::enterAppliesPanel()
         QCOMPARE(QApplication::focusWidget(), target);
     // In the memo Enter only starts a new line.
     if (control == QLatin1String("CSSMemo"))
-        QCOMPARE(form->CSSMemo->document()->blockCount(), 2);
+        QCOMPARE(memo->document()->blockCount(), 2);
 }
 
 QTEST_MAIN(tst_TextEditing)
