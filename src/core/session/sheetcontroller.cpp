@@ -1011,6 +1011,15 @@ bool SheetController::writeWorkingCopy()
     }
     TextFormat format = m_format;
     const QByteArray bytes = encodeSheetLines(m_sheetLines, &format);
+    // A file that holds the sheet already is left alone, and so is the file
+    // as opened or saved while the sheet is as it was then: looking at an
+    // unchanged sheet never rewrites it. (The guard above has just found the
+    // file as the editor last knew it.)
+    if (m_disk.known && (m_disk.hash == FileStamp::hashOf(bytes) ||
+                         (!hasUnsavedChanges() && m_disk.hash == m_savedHash))) {
+        m_workingCopyFailing = false;
+        return true;
+    }
     const WriteOutcome w = writeKeepingIdentity(m_currentFileName, bytes, InPlace::WhenNeeded);
     if (!w.ok) {
         emit statusMessage(w.error.section(u'\n', 0, 0));

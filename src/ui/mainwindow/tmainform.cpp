@@ -5,6 +5,7 @@
 #include "core/session/sheetcontroller.h"
 #include "ui/dialogs/hint.h"
 #include "ui/dialogs/tcreateselector.h"
+#include "ui/flowtoolbar.h"
 #include "ui/integration/integration.h"
 #include "ui/integration/taboutbox.h"
 #include "ui/mainwindow/csshighlighter.h"
@@ -68,14 +69,12 @@ private:
     int m_margin;
 };
 
+// The bars wrap onto further rows where the window is too narrow for them.
 QToolBar *makeToolBar(const char *name, QWidget *parent)
 {
-    auto *bar = new QToolBar(parent);
+    auto *bar = new FlowToolBar(parent);
     bar->setObjectName(QLatin1String(name));
     bar->setIconSize(QSize(16, 16));
-    bar->setMovable(false);
-    bar->setFloatable(false);
-    bar->setFixedHeight(PanelLayout::ToolStyleHeight / 3);
     return bar;
 }
 
@@ -209,12 +208,11 @@ void TMainForm::buildPanelList()
     PanelList->setObjectName(QStringLiteral("PanelList"));
     PanelList->setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(PanelList);
-    layout->setContentsMargins(2, 0, 2, 2);
+    // The column is narrow: the property pages need every pixel of it.
+    layout->setContentsMargins(1, 0, 1, 2);
     layout->setSpacing(2);
 
-    ToolBar5 = new QToolBar(PanelList);
-    ToolBar5->setObjectName(QStringLiteral("ToolBar5"));
-    ToolBar5->setIconSize(QSize(16, 16));
+    ToolBar5 = makeToolBar("ToolBar5", PanelList);
     ToolBar5->addActions({m_actions.NewStyle, m_actions.StyleRename, m_actions.StyleDelete,
                           m_actions.StyleUp, m_actions.StyleDown, m_actions.StyleSorted});
     layout->addWidget(ToolBar5);

@@ -62,7 +62,10 @@ void setTextKeepingCaret(QLineEdit *edit, const QString &text)
 }
 
 const QString PictureDialogTitle = QStringLiteral("Выбор фонового рисунка");
+// Every kind of picture a browser shows first (PNG and SVG among them), then
+// the dialog's older filters as they were.
 const QString PictureDialogFilter = QStringLiteral(
+    "Все рисунки (*.gif *.jpg *.jpeg *.png *.svg *.webp *.bmp);;"
     "Файлы  JPG, JPEG, GIF (*.jpg *.jpeg *.gif);;Файлы BMP ;-) (*.bmp);;Все файлы (*.*)");
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "core/preview/addresslist.h"
 #include "core/preview/addresstolocalpath.h"
 #include "core/session/prompts.h"
+#include "ui/flowtoolbar.h"
 #include "ui/preview/htmlsourceeditor.h"
 #include "ui/preview/pagescripts.h"
 #include <QAction>
@@ -235,7 +236,7 @@ void PreviewPane::buildToolBar()
                    QStringLiteral("Отметить серым стили, для которых на странице нет элементов"));
     m_actions.CheckUnusedAction->setIcon(QIcon(QStringLiteral(":/icons/tool/unused.svg")));
 
-    ToolBar6 = new QToolBar(this);
+    ToolBar6 = new FlowToolBar(this);
     ToolBar6->setObjectName(QStringLiteral("ToolBar6"));
     ToolBar6->setToolTip(QStringLiteral("Панель минибраузера"));
     ToolBar6->setIconSize(QSize(16, 16));

@@ -69,7 +69,7 @@ private slots:
     void cleanup();
     void toolBarLayout();
     void reloadShowsRewrittenSheet();
-    void addressListIgnoresLetterCase();
+    void addressListHasOneEntryPerAddress();
     void backAndForwardFollowHistory();
     void designModeEditsThePage();
     void baseAddress();
@@ -222,7 +222,7 @@ void tst_PreviewPane::reloadShowsRewrittenSheet()
     QVERIFY(!started.wait(300));
 }
 
-void tst_PreviewPane::addressListIgnoresLetterCase()
+void tst_PreviewPane::addressListHasOneEntryPerAddress()
 {
     const QString html = page("index.html", "<p>x</p>");
     const QString other = page("other.html", "<p>y</p>");
@@ -230,23 +230,30 @@ void tst_PreviewPane::addressListIgnoresLetterCase()
 
     QVERIFY(load(fileAddress(html) + "?v=Old"));
     QVERIFY(load(fileAddress(other)));
+    QVERIFY(load(fileAddress(html) + "?v=Old"));
+    QCOMPARE(m_pane->completedAddresses(),
+             (QStringList{fileAddress(html) + "?v=Old", fileAddress(other)}));
+    QCOMPARE(locationView()->count(), 2);
+    QCOMPARE(locationView()->itemText(0), fileAddress(html) + "?v=Old");
+    QCOMPARE(m_pane->locationText(), fileAddress(html) + "?v=Old");
+    QCOMPARE(completed.count(), 3);
+    // A query in other letters is another address: only the file's name is
+    // compared as the file system compares names.
     QVERIFY(load(fileAddress(html) + "?v=OLD"));
     QCOMPARE(m_pane->completedAddresses(),
-             (QStringList{fileAddress(html) + "?v=OLD", fileAddress(other)}));
-    QCOMPARE(locationView()->count(), 2);
-    QCOMPARE(locationView()->itemText(0), fileAddress(html) + "?v=OLD");
-    QCOMPARE(m_pane->locationText(), fileAddress(html) + "?v=OLD");
-    QCOMPARE(completed.count(), 3);
+             (QStringList{fileAddress(html) + "?v=OLD", fileAddress(html) + "?v=Old",
+                          fileAddress(other)}));
+    QCOMPARE(locationView()->count(), 3);
 
     // A page that fails shows its address but stays out of the list.
     const QString missing = fileAddress(m_dir->filePath("My Site/missing.html"));
     QVERIFY(load(missing));
     QCOMPARE(m_pane->locationText(), missing);
-    QCOMPARE(locationView()->count(), 2);
+    QCOMPARE(locationView()->count(), 3);
 
     // Picking an entry goes there.
     QSignalSpy finished(browser(), &QWebEngineView::loadFinished);
-    emit locationView()->activated(1);
+    emit locationView()->activated(2);
     QVERIFY(finished.wait(loadTimeout));
     QCOMPARE(browser()->url().toString(), fileAddress(other));
 }
