@@ -109,7 +109,7 @@ void PanelModel::applyPanelEdit(const PanelState &newState, PanelEdit edit, Shee
     if (!m_sheet)
         return;
     if (edit != PanelEdit::Show && writesBack()) {
-        const QStringList lines = PanelToDeclarations(m_sheet->memoLines());
+        const QStringList lines = PanelToDeclarations(m_sheet->memoForPanel());
         m_sheet->setMemoLines(lines);
         emit declarationsRegenerated(lines);
     }

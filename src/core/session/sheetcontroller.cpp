@@ -78,13 +78,21 @@ QString SheetController::windowTitle() const
 
 void SheetController::setMemoLines(const QStringList &lines)
 {
+    // The memo set back to what it showed, or the panel writing out what it
+    // took without a change: the style is still as read.
+    if (m_memoAsRead && (lines == m_memoLines || lines == m_panelLines))
+        return;
     m_memoLines = lines;
+    m_memoAsRead = false;
     m_memoChanged = true;
 }
 
 void SheetController::typeMemoLines(const QStringList &lines)
 {
+    if (m_memoAsRead && lines == m_memoLines)
+        return;
     m_memoLines = lines;
+    m_memoAsRead = false;
     m_memoChanged = true;
     if (!m_memoTyped) {
         m_memoTyped = true;
@@ -116,7 +124,12 @@ bool SheetController::isTextOnly(int index) const
     if (index < 0 || index >= m_table.Count())
         return false;
     const StyleEntry &s = m_table.styles.at(index);
-    return s.block || isBasePageStyle(s.name);
+    return s.block || s.statement || isBasePageStyle(s.name);
+}
+
+bool SheetController::isStatement(int index) const
+{
+    return index >= 0 && index < m_table.Count() && m_table.styles.at(index).statement;
 }
 
 void SheetController::emitList()
@@ -133,10 +146,20 @@ void SheetController::reportError(const QString &text)
 
 // --- the sheet ------------------------------------------------------------
 
+void SheetController::commitMemo()
+{
+    if (m_currentStyleIndex < 0 || m_currentStyleIndex >= m_table.Count() || m_memoAsRead)
+        return;
+    StyleEntry &s = m_table.styles[m_currentStyleIndex];
+    if (s.statement || (s.isAsRead() && m_memoLines == s.declarations()))
+        return;
+    // Changed: from now on the style is written in the panel's form.
+    s.setDeclarations(m_memoLines);
+}
+
 void SheetController::ListTagClick()
 {
-    if (m_currentStyleIndex >= 0 && m_currentStyleIndex < m_table.Count())
-        m_table.styles[m_currentStyleIndex].declarations = m_memoLines;
+    commitMemo();
     // Typed text has reached the table (or belongs to no style any more).
     if (m_memoTyped) {
         m_memoTyped = false;
@@ -148,9 +171,11 @@ void SheetController::ListTagClick()
         m_selectedIndex = -1;
         m_currentStyleIndex = -1;
         m_memoLines.clear();
+        m_memoAsRead = false;
         m_panel->ClearPanel();
         m_textOnlyShown = true;
         emit panelTextOnly(true);
+        emit memoReadOnly(true);
         emit selectionChanged(-1);
         emit memoChanged(m_memoLines);
         ShowCurrentSheet();
@@ -159,12 +184,23 @@ void SheetController::ListTagClick()
     if (m_selectedIndex < 0 || m_selectedIndex >= m_table.Count())
         m_selectedIndex = 0;
 
-    m_memoLines = m_table.styles.at(m_selectedIndex).declarations;
+    const StyleEntry &style = m_table.styles.at(m_selectedIndex);
     m_currentStyleIndex = m_selectedIndex;
     const bool textOnly = isTextOnly(m_selectedIndex);
-    m_memoLines = m_panel->DeclarationsToPanel(m_memoLines, textOnly);
+    if (style.isAsRead()) {
+        // Looking changes nothing: the memo shows the declarations as they
+        // stand in the file, the panel what it could take from them.
+        m_memoLines = style.declarations();
+        m_panelLines = m_panel->DeclarationsToPanel(m_memoLines, textOnly);
+        m_memoAsRead = true;
+    } else {
+        m_memoLines = m_panel->DeclarationsToPanel(style.declarations(), textOnly);
+        m_panelLines.clear();
+        m_memoAsRead = false;
+    }
     m_textOnlyShown = textOnly;
     emit panelTextOnly(textOnly);
+    emit memoReadOnly(style.statement);
     emit selectionChanged(m_selectedIndex);
     emit memoChanged(m_memoLines);
     ShowCurrentSheet();
@@ -330,12 +366,14 @@ void SheetController::NewSheet()
     m_selectedIndex = 0;
     m_currentStyleIndex = 0;
     m_memoLines.clear();
+    m_memoAsRead = false;
     emitList();
     emit memoChanged(m_memoLines);
     m_panel->ClearPanel();
     m_currentFileName.clear();
-    m_format = TextFormat();
+    m_format = TextFormat::forNewSheet();
     m_savedBytes.clear();
+    m_workingLines.clear();
     m_savedHash.clear();
     m_backupCurrent = false;
     m_backupPath.clear();
@@ -552,6 +590,8 @@ bool SheetController::leaveFile()
         rememberDisk(m_savedBytes);
     }
     removeBackups();
+    // What a refresh compares with, should the sheet stay open.
+    m_workingLines = m_disk.hash == m_savedHash ? m_savedLines : QStringList();
     return true;
 }
 
@@ -760,6 +800,7 @@ bool SheetController::loadSheet(const QString &fullPath, QString readOnlyReason,
     RebuildSheet();
     ensureFirstSnapshot();
     m_savedLines = m_sheetLines;
+    m_workingLines = m_sheetLines;
     return true;
 }
 
@@ -911,6 +952,7 @@ bool SheetController::SaveCSSproc()
     SaveLastFileNameCSS();
     m_sheetModified = false;
     m_savedLines = m_sheetLines;
+    m_workingLines = m_sheetLines;
     m_memoChanged = false;
     if (switched)
         emit statusMessage(QStringLiteral("Файл содержит символы вне кодировки Windows-1251 и "
@@ -971,8 +1013,7 @@ void SheetController::OpenLastFileCSS(const QStringList &arguments)
 bool SheetController::writeWorkingCopy()
 {
     const Busy busy(m_busy);
-    if (m_currentStyleIndex >= 0 && m_currentStyleIndex < m_table.Count())
-        m_table.styles[m_currentStyleIndex].declarations = m_memoLines;
+    commitMemo();
     RebuildSheet();
     if (m_currentFileName.isEmpty() || !QFileInfo::exists(m_currentFileName))
         return true;
@@ -984,6 +1025,10 @@ bool SheetController::writeWorkingCopy()
     // Without a backup copy the file on disk is the only copy of the last
     // saved state: it is not overwritten before the user saves.
     if (!m_backupCurrent)
+        return true;
+    // The file holds this sheet already (nobody changed it, or the change
+    // was written before): nothing is written.
+    if (m_sheetLines == m_workingLines)
         return true;
     switch (guardOutsideChange(Purpose::Refresh)) {
     case Guard::Proceed:
@@ -1021,6 +1066,7 @@ bool SheetController::writeWorkingCopy()
     rememberDisk(bytes);
     watchFile();
     m_workingCopyFailing = false;
+    m_workingLines = m_sheetLines;
     return true;
 }
 
@@ -1043,7 +1089,7 @@ bool SheetController::SaveHomePage(const QString &address)
         // address with braces or quotes in it from spilling into the sheet.
         StyleEntry style;
         style.name = QStringLiteral("LINK_HTML");
-        style.declarations = {QStringLiteral("LINK_HTML=") + address + u';'};
+        style.setDeclarations({QStringLiteral("LINK_HTML=") + address + u';'});
         m_table.styles.prepend(style);
         m_selectedIndex = 0;
         m_currentStyleIndex = -1;
@@ -1053,7 +1099,7 @@ bool SheetController::SaveHomePage(const QString &address)
         m_selectedIndex = found;
         emit selectionChanged(found);
         ListTagClick();
-        m_memoLines = {QStringLiteral("LINK_HTML=") + address};
+        setMemoLines({QStringLiteral("LINK_HTML=") + address});
         emit memoChanged(m_memoLines);
     }
     RebuildSheet();

@@ -57,10 +57,17 @@ public:
     const EditHistory &history() const { return m_history; }
     QString windowTitle() const;
 
-    // The list's selected item (-1 for none) and the memo of the current style.
+    // The list's selected item (-1 for none).
     int selectedIndex() const { return m_selectedIndex; }
+    // The memo of the current style. A style nobody has changed yet shows
+    // its declarations as they stand in the file; nothing of it is written
+    // back until the style is changed.
     const QStringList &memoLines() const { return m_memoLines; }
-    // The memo's lines as the panel or a command wrote them.
+    // What the panel's generator starts from: the memo, or for a style still
+    // as read what the panel made of it when it was shown.
+    const QStringList &memoForPanel() const { return m_memoAsRead ? m_panelLines : m_memoLines; }
+    // The memo's lines as the panel or a command wrote them. Lines equal to
+    // those the style was shown with change nothing.
     void setMemoLines(const QStringList &lines);
     // The user typed in the memo. The text is the style's at once and is
     // applied, as BtnStyleUpdate does, before the next panel change, change
@@ -74,8 +81,10 @@ public:
     bool applyTypedMemoFirst();
     // The user clicked an item of the list.
     void selectStyle(int index);
-    // A text-only style: a nested block or the base-page style.
+    // A text-only entry: a nested block, a statement or the base-page style.
     bool isTextOnly(int index) const;
+    // A statement (@charset, @import, ...): shown, never edited or renamed.
+    bool isStatement(int index) const;
     // True while the shown style is edited as text only, or no style is
     // shown: the panel then writes nothing back (panelTextOnly tells it).
     bool textOnlyShown() const { return m_textOnlyShown; }
@@ -174,6 +183,8 @@ signals:
     void basePageRequested();
     void refreshRequested();
     void panelTextOnly(bool textOnly);
+    // The memo shows a statement, which cannot be edited.
+    void memoReadOnly(bool readOnly);
     void readOnlyChanged(bool readOnly, const QString &reason);
     // A commit is about to move the memo into the table: the ui moves the
     // keyboard focus away from the field being edited, so that it applies first.
@@ -206,7 +217,8 @@ private:
     void ensureFirstSnapshot();
     void loadSnapshot(const EditHistory::Entry &entry);
     QString dialogDir() const;
-    QStringList committedMemo() const;
+    // Moves what the memo holds into the current style, when it changed it.
+    void commitMemo();
 
     LockTake takeLock(const QString &path);
     static LockTake keepLock();
@@ -237,6 +249,10 @@ private:
     QStringList m_memoLines;
     bool m_memoTyped = false;
     int m_pushes = 0; // snapshots pushed by RebuildSheet so far
+    // The memo still shows the current style as read; m_panelLines is what
+    // the panel made of it.
+    bool m_memoAsRead = false;
+    QStringList m_panelLines;
     bool m_textOnlyShown = false;
     bool m_autoRefresh = false;
 
@@ -246,6 +262,9 @@ private:
     // disk (what the backup copy holds).
     QStringList m_savedLines;
     QByteArray m_savedBytes;
+    // The lines the working copy on disk holds (a refresh writes only when
+    // the sheet differs from them).
+    QStringList m_workingLines;
     bool m_backupCurrent = false; // the backup file holds m_savedBytes
     bool m_workingCopyFailing = false;
     QByteArray m_savedHash;

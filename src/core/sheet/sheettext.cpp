@@ -1,4 +1,5 @@
 #include "core/sheet/sheettext.h"
+#include "core/sheet/csstokens.h"
 
 #include <algorithm>
 
@@ -31,6 +32,109 @@ bool isMarkerLine(const QString &line)
             return false;
     }
     return true;
+}
+
+namespace {
+
+// A body line with its leading characters of codes 0 to 32 removed; a line of
+// such characters only keeps its last one.
+QStringView trimBodyPiece(QStringView piece)
+{
+    qsizetype i = 0;
+    while (i + 1 < piece.size() && piece.at(i).unicode() < 33)
+        ++i;
+    return piece.mid(i);
+}
+
+// The declaration lines of an entry's text as read. A style's body gives one
+// line per body line with characters, leading blanks stripped, and ends with
+// an empty line when nothing stands before the "}" on its line; a block gives
+// its inner text verbatim, less a blank first and last line; a statement its
+// lines.
+QStringList declarationsOf(const StyleSource &source, bool block, bool statement)
+{
+    if (statement)
+        return source.lines;
+    const qsizetype last = source.lines.size() - 1;
+    // The body part of a line: after the "{", before the closing "}".
+    auto body = [&](qsizetype l) {
+        const QStringView t = source.lines.at(l);
+        const qsizetype b = l == source.openLine ? source.openCol + 1 : 0;
+        const qsizetype e = l == last && !source.cutOff ? t.size() - 1 : t.size();
+        return t.mid(b, std::max<qsizetype>(0, e - b));
+    };
+    QStringList out;
+    out.reserve(last - source.openLine + 2);
+    if (block) {
+        for (qsizetype l = source.openLine; l <= last; ++l)
+            out.append(body(l).toString());
+        auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
+        if (!out.isEmpty() && blank(out.first()))
+            out.removeFirst();
+        if (!out.isEmpty() && blank(out.last()))
+            out.removeLast();
+        return out;
+    }
+    out.append(QString());
+    for (qsizetype l = source.openLine; l <= last; ++l) {
+        const QStringView piece = body(l);
+        if (piece.isEmpty())
+            continue;
+        out.last() = trimBodyPiece(piece).toString();
+        // A line the closing brace ends adds no empty line after it.
+        if (l < last || source.cutOff)
+            out.append(QString());
+    }
+    return out;
+}
+
+} // namespace
+
+StyleEntry::StyleEntry(QString name, QStringList declarations, QStringList leading, bool block)
+    : name(std::move(name)), leading(std::move(leading)), block(block),
+      m_declarations(std::move(declarations))
+{
+}
+
+const QStringList &StyleEntry::declarations() const
+{
+    if (m_declarationsPending) {
+        m_declarations = declarationsOf(m_source, block, statement);
+        m_declarationsPending = false;
+    }
+    return m_declarations;
+}
+
+void StyleEntry::setDeclarations(const QStringList &lines)
+{
+    if (isAsRead() && !statement) {
+        m_selectorAsRead = m_source.lines.mid(0, m_source.openLine + 1);
+        m_selectorAsRead.last().truncate(m_source.openCol);
+        m_nameAsRead = m_source.name;
+    }
+    m_declarations = lines;
+    m_declarationsPending = false;
+    m_source = StyleSource();
+}
+
+QStringList StyleEntry::selectorAsRead() const
+{
+    return name == m_nameAsRead ? m_selectorAsRead : QStringList();
+}
+
+void StyleEntry::setSource(StyleSource source)
+{
+    m_source = std::move(source);
+    m_declarations.clear();
+    m_declarationsPending = !m_source.lines.isEmpty();
+}
+
+bool StyleEntry::operator==(const StyleEntry &other) const
+{
+    return name == other.name && leading == other.leading && block == other.block &&
+           statement == other.statement && readOrder == other.readOrder &&
+           m_source == other.m_source && declarations() == other.declarations() &&
+           selectorAsRead() == other.selectorAsRead();
 }
 
 QStringList HMassiv::allNames() const
@@ -83,23 +187,6 @@ void BodyScan::scan(QStringView line)
 
 namespace {
 
-// Whether a quoted string is still open at the end of a selector (the
-// reader ends it at the line).
-bool quoteOpenAfter(QStringView text)
-{
-    QChar quote;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\\')
-            ++i;
-        else if (!quote.isNull() && c == quote)
-            quote = QChar();
-        else if (quote.isNull() && (c == u'"' || c == u'\''))
-            quote = c;
-    }
-    return !quote.isNull();
-}
-
 // Strips every leading "; " pair: the text form's repeated deletion of
 // CR LF ; blank amounts to this on each line after the first.
 QString stripSemicolonBlank(const QString &line)
@@ -110,57 +197,243 @@ QString stripSemicolonBlank(const QString &line)
     return i ? line.mid(i) : line;
 }
 
+bool isBlank(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 32; });
+}
+
+// Scans text as the reader does, past any brace it would stop at.
+void scanThrough(TokenScan &scan, QStringView text, bool blocksNest)
+{
+    qsizetype i = 0;
+    while ((i = scan.next(text, i, false)) < text.size()) {
+        if (blocksNest && text.at(i) == u'{')
+            scan.closers.append(u'}');
+        ++i;
+    }
+}
+
+// What closes everything a text left open, innermost first.
+QStringList closingMarks(const TokenScan &scan)
+{
+    QStringList out;
+    if (scan.inComment)
+        out.append(QStringLiteral("*/"));
+    if (scan.quote)
+        out.append(QString(QChar(scan.quote)));
+    if (scan.inUrl || scan.urlStart)
+        out.append(QStringLiteral(")"));
+    for (qsizetype k = scan.closers.size() - 1; k >= 0; --k)
+        out.append(QString(QChar(scan.closers.at(k))));
+    return out;
+}
+
+// A selector as written before its "{" when it leaves something open:
+// comments, brackets and urls are closed, so that the "{" opens its body; two
+// pieces when a string left open needs the rest of its line. Empty when the
+// selector can stand as it is.
+QStringList selectorPieces(const QString &name)
+{
+    // Most selectors hold nothing that could stay open.
+    const auto *d = reinterpret_cast<const char16_t *>(name.utf16());
+    if (findFirstOf<u'/', u'"', u'\'', u'\\', u'(', u'['>(d, 0, name.size()) == name.size())
+        return {};
+    TokenScan scan;
+    scanThrough(scan, name, false);
+    if (scan.isClear())
+        return {};
+    QString first = name;
+    if (scan.inComment) {
+        first += QStringLiteral(" */");
+        scan.inComment = false;
+    }
+    const bool stringOpen = scan.quote != 0;
+    scan.quote = 0;
+    const QString rest = closingMarks(scan).join(QString());
+    if (stringOpen)
+        return {first, rest};
+    return {first + rest};
+}
+
+class Writer
+{
+public:
+    QStringList out;
+
+    // Text that goes on the current line.
+    void glue(const QString &piece)
+    {
+        if (out.isEmpty())
+            out.append(piece);
+        else if (!piece.isEmpty())
+            out.last() += piece;
+    }
+    // Makes the current line an empty one.
+    void freshLine()
+    {
+        if (out.isEmpty() || !out.last().isEmpty())
+            out.append(QString());
+    }
+    // The text before an entry, or after the last one.
+    void between(const QStringList &pieces, bool follows)
+    {
+        if (pieces.isEmpty()) {
+            freshLine();
+            return;
+        }
+        qsizetype k = 0;
+        if (follows) {
+            glue(pieces.at(k++));
+        } else {
+            // Away from the entry it followed: its first piece (the end of
+            // that entry's line) starts a line of its own, or is dropped
+            // when blank.
+            freshLine();
+            if (isBlank(pieces.first()))
+                ++k;
+            if (k < pieces.size())
+                glue(pieces.at(k++));
+        }
+        for (; k < pieces.size(); ++k)
+            out.append(pieces.at(k));
+    }
+    // A line of the entry's own.
+    bool add(const QString &line)
+    {
+        if (isMarkerLine(line))
+            return false;
+        out.append(out.isEmpty() ? line : stripSemicolonBlank(line));
+        return true;
+    }
+    int line() const { return int(out.size()) - 1; }
+    int col() const { return int(out.last().size()); }
+
+    StyleSpan asRead(const StyleSource &source)
+    {
+        StyleSpan span;
+        const int startLine = line();
+        const int startCol = col();
+        glue(source.lines.first());
+        for (qsizetype k = 1; k < source.lines.size(); ++k)
+            out.append(source.lines.at(k));
+        span.openLine = startLine + source.openLine;
+        span.openCol = source.openLine == 0 ? startCol + source.openCol : source.openCol;
+        span.closeLine = line();
+        span.closeCol = col() - (source.cutOff ? 0 : 1);
+        return span;
+    }
+
+    // An entry as read under another selector: the new one stands before
+    // the "{" as read, the body stays as it was read.
+    StyleSpan renamed(const StyleSource &source, const QString &selector)
+    {
+        StyleSource text = source;
+        text.lines = source.lines.mid(source.openLine);
+        text.lines.first() = selector + u' ' + text.lines.first().mid(source.openCol);
+        text.openLine = 0;
+        text.openCol = int(selector.size()) + 1;
+        return asRead(text);
+    }
+
+    StyleSpan laidOut(const StyleEntry &s)
+    {
+        StyleSpan span;
+        // The selector starts its line unless something stood before it
+        // there.
+        const bool lineStart = out.last().isEmpty();
+        const bool firstLine = out.size() == 1;
+        auto selectorText = [&](const QString &text) {
+            return lineStart && !firstLine ? stripSemicolonBlank(text) : text;
+        };
+        if (s.statement) {
+            // Its lines as written, or its text.
+            const QStringList text =
+                s.declarations().isEmpty() ? QStringList{s.name} : s.declarations();
+            span.openLine = line();
+            span.openCol = col();
+            glue(selectorText(text.first()));
+            for (qsizetype k = 1; k < text.size(); ++k)
+                out.append(text.at(k));
+            span.closeLine = line();
+            span.closeCol = std::max(0, col() - 1);
+            return span;
+        }
+        const QStringList asRead = s.selectorAsRead();
+        const QStringList selector = asRead.isEmpty() ? selectorPieces(s.name) : QStringList();
+        if (!asRead.isEmpty()) {
+            glue(asRead.first());
+            for (qsizetype k = 1; k < asRead.size(); ++k)
+                out.append(asRead.at(k));
+            glue(QStringLiteral("{"));
+        } else if (selector.isEmpty()) {
+            // An empty selector gets no blank: the blanks before it belong
+            // to the text between entries.
+            glue(selectorText(s.name.isEmpty() ? QStringLiteral("{")
+                                               : s.name + QStringLiteral(" {")));
+        } else if (selector.size() == 1) {
+            glue(selectorText(selector.first() + QStringLiteral(" {")));
+        } else {
+            glue(selectorText(selector.first()));
+            out.append(selector.last() + u'{');
+        }
+        span.openLine = line();
+        span.openCol = col() - 1;
+        TokenScan open;
+        for (const QString &l : s.declarations()) {
+            if (add(l)) {
+                scanThrough(open, out.last(), true);
+                open.endLine();
+            }
+        }
+        for (const QString &mark : closingMarks(open))
+            out.append(mark);
+        span.closeLine = int(out.size());
+        span.closeCol = 0;
+        out.append(QStringLiteral("}"));
+        return span;
+    }
+};
+
 } // namespace
 
 QStringList RebuildSheetLines(const HMassiv &table, QList<StyleSpan> *spans)
 {
-    QStringList out;
+    Writer w;
     qsizetype total = table.trailing.size();
     for (const StyleEntry &s : table.styles)
-        total += s.leading.size() + s.declarations.size() + 2;
-    out.reserve(total);
+        total += s.leading.size() +
+                 (s.isAsRead() ? s.source().lines.size() : s.declarations().size() + 2);
+    w.out.reserve(total);
     if (spans) {
         spans->clear();
         spans->reserve(table.styles.size());
     }
 
-    auto add = [&out](const QString &line) {
-        if (isMarkerLine(line))
-            return false;
-        out.append(out.isEmpty() ? line : stripSemicolonBlank(line));
-        return true;
-    };
-
+    // The entry written last, as read (-1 before the first; -2 after one made
+    // in the editor, which nothing read follows).
+    int lastOrder = -1;
     for (const StyleEntry &s : table.styles) {
-        for (const QString &l : s.leading)
-            add(l);
+        w.between(s.leading, s.readOrder >= 0 && s.readOrder == lastOrder + 1);
         StyleSpan span;
-        // A quote the selector leaves open would hide the brace after it.
-        if (quoteOpenAfter(s.name)) {
-            add(s.name);
-            out.append(QStringLiteral("{"));
+        if (!s.isAsRead()) {
+            span = w.laidOut(s);
+        } else if (s.name == s.source().name || s.statement) {
+            span = w.asRead(s.source());
+        } else if (const QStringList selector = selectorPieces(s.name); selector.size() < 2) {
+            span = w.renamed(s.source(), selector.isEmpty() ? s.name : selector.first());
         } else {
-            add(s.name + QStringLiteral(" {"));
+            span = w.laidOut(s);
         }
-        span.openLine = int(out.size()) - 1;
-        span.openCol = int(out.last().size()) - 1;
-        BodyScan open;
-        for (const QString &l : s.declarations)
-            if (add(l))
-                open.scan(out.last());
-        if (open.inComment)
-            out.append(QStringLiteral("*/"));
-        for (int k = 0; k < open.depth; ++k)
-            out.append(QStringLiteral("}"));
-        span.closeLine = int(out.size());
-        span.closeCol = 0;
-        out.append(QStringLiteral("}"));
         if (spans)
             spans->append(span);
+        lastOrder = s.readOrder >= 0 ? s.readOrder : -2;
     }
-    for (const QString &l : table.trailing)
-        add(l);
-    return out;
+    if (!table.trailing.isEmpty()) {
+        const bool follows = table.trailingAfter == lastOrder;
+        if (follows || !std::all_of(table.trailing.begin(), table.trailing.end(), isBlank))
+            w.between(table.trailing, follows);
+    }
+    return std::move(w.out);
 }
 
 QString joinCrLf(const QStringList &lines)

@@ -40,6 +40,7 @@ TextEditingController::TextEditingController(SheetController &sheet, const Parts
     : QObject(parent), m_sheet(sheet), m(parts), m_sheetView(parts.HCSSMemo)
 {
     connect(&sheet, &SheetController::memoChanged, this, &TextEditingController::showMemo);
+    connect(&sheet, &SheetController::memoReadOnly, m.CSSMemo, &QPlainTextEdit::setReadOnly);
     connect(&sheet, &SheetController::sheetShown, this, &TextEditingController::ShowCurrentSheet);
     // A rebuild shows the sheet before it rebuilds it; the view takes the
     // new text at once.
@@ -79,13 +80,14 @@ void TextEditingController::showStyleCount(const QStringList &names)
 {
     // A sheet without styles has no style for the memo's text to go to:
     // nothing can be typed there to vanish.
+    // (The selected entry sets the memo's read-only state: a statement or
+    // no style at all.)
     const bool none = names.isEmpty();
-    if (m.CSSMemo->isReadOnly() == none)
-        return;
-    m.CSSMemo->setReadOnly(none);
     m.CSSMemo->setPlaceholderText(none ? EmptySheetHint : QString());
-    if (none)
+    if (none) {
+        m.CSSMemo->setReadOnly(true);
         m.BtnStyleUpdate->hide();
+    }
 }
 
 void TextEditingController::memoEdited()

@@ -377,7 +377,7 @@ void tst_FontControls::typedSizeIsAppliedWhole()
     QCOMPARE(QApplication::focusWidget(), edit->parentWidget());
     QCOMPARE(edit->text(), "x-large");
     QVERIFY(h->memo().contains("; Font-size: x-large;"));
-    QVERIFY(h->sheet().contains("Font-size: 12px;"));
+    QVERIFY(h->sheet().contains("font-size: 12px"));
     QVERIFY(h->controller.SheetModified());
 
     QTest::mouseClick(h->find("Text_Align_Left"), Qt::LeftButton);
@@ -415,7 +415,7 @@ void tst_FontControls::typedSizeKeepsItsUnit_data()
     QTest::newRow("no size at all: the box shows the size again") << "big"
                                                                   << "12"
                                                                   << "pt"
-                                                                  << "Font-size: 12pt;";
+                                                                  << "P { font-size: 12pt }";
 }
 
 // A size typed with its unit is taken with that unit when the box is left;
@@ -432,7 +432,7 @@ void tst_FontControls::typedSizeKeepsItsUnit()
     edit->selectAll();
     QTest::keyClicks(edit, typed);
     QVERIFY(!h->memo().contains("empt"));
-    QCOMPARE(h->memo().count("Font-size"), 1);
+    QCOMPARE(h->memo().count("Font-size", Qt::CaseInsensitive), 1);
     h->zf->setFocus(Qt::OtherFocusReason);
     QCOMPARE(QApplication::focusWidget(), h->zf); // leaving took it nowhere else
     QVERIFY2(h->sheet().contains(declaration), qPrintable(h->sheet()));
@@ -499,7 +499,8 @@ void tst_FontControls::emptiedFamilyBoxSwitchesTheFamilyOff()
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
     QCOMPARE(edit->text(), QString());
-    QVERIFY(h->memo().contains("; Font-Family: Roboto, serif;"));
+    QVERIFY2(h->memo().contains("Font-Family: Roboto, serif", Qt::CaseInsensitive),
+             qPrintable(h->memo()));
     h->zf->setFocus(Qt::OtherFocusReason);
     QVERIFY(!h->sheet().contains("Font-Family"));
     QCOMPARE(box("Font_Family")->currentText(), "Шрифт выкл.");

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,6 +112,8 @@ private slots:
     void textOnlyStyleDisablesPanel();
     void shorthandDisablesItsControls();
     void cutCopyPasteOnFocusedControl();
+    void lookingAtEveryStyleChangesNothing_data();
+    void lookingAtEveryStyleChangesNothing();
 };
 
 void tst_MainWindow::firstRun()
@@ -727,6 +730,43 @@ void tst_MainWindow::cutCopyPasteOnFocusedControl()
     address->lineEdit()->selectAll();
     form->actions().EditCopy->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("about:blank"));
+}
+
+void tst_MainWindow::lookingAtEveryStyleChangesNothing_data()
+{
+    QTest::addColumn<QString>("path");
+    QDirIterator it(QStringLiteral(QM_TEST_DATA_DIR "/corpus"), {QStringLiteral("*.css")},
+                    QDir::Files);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QTest::newRow(qPrintable(QFileInfo(path).fileName())) << path;
+    }
+}
+
+// Every style of a real sheet selected in turn, the sheet view shown: the
+// file stays as it is, nothing can be undone, leaving asks nothing.
+void tst_MainWindow::lookingAtEveryStyleChangesNothing()
+{
+    QFETCH(QString, path);
+    MainFormFixture f;
+    const QByteArray original = readFile(path);
+    const QString sheet = f.writeSheet(QStringLiteral("sheet.css"), original);
+    TMainForm *form = f.start({sheet});
+    auto *list = f.find<StyleListView>("ListTag");
+    clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CSSView);
+    for (int row = 0; row < list->count(); ++row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+        QCOMPARE(list->currentRow(), row);
+    }
+    QCOMPARE(f.find<QPlainTextEdit>("HCSSMemo")->toPlainText(),
+             form->sheet().SheetLines().join(u'\n'));
+    QCOMPARE(readFile(sheet), original);
+    QVERIFY(!f.find<QAction>("BackEdit")->isEnabled());
+    QVERIFY(!form->sheet().SheetModified());
+    QVERIFY(form->close());
+    QCOMPARE(f.prompts.asked.size(), 0);
+    QCOMPARE(readFile(sheet), original);
 }
 
 QTEST_MAIN(tst_MainWindow)

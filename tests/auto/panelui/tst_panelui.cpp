@@ -314,7 +314,7 @@ void tst_PanelUi::overriddenControls_data()
                                                                << "margin";
     QTest::newRow("font shorthand: the size is disabled")
         << "P { font: 12px serif }" << QString() << "Font_Size"
-        << "font:12px serif" << false << QString() << "font:12px serif;"
+        << "font:12px serif" << false << QString() << "P { font: 12px serif }"
         << "font";
 }
 

@@ -179,12 +179,12 @@ void tst_TextEditing::clickInSheetSelectsStyle_data()
     QTest::addColumn<int>("style");
     QTest::addColumn<bool>("caretKept");
 
-    // Lines: 0 "Body {", 1 "x-a:1;", 2 "", 3 "}", 4 "H1 {", 5 "x-b:1;", 6 "", 7 "}",
-    // 8 "@media print {", 9 "  p { x-c: 1; }", 10 "}", 11 "P {", 12 "x-d:1;", 13 "", 14 "}".
-    QTest::newRow("inside the second style") << 5 << 2 << 1 << true;
-    QTest::newRow("selector line of the second style") << 4 << 0 << 1 << false;
-    QTest::newRow("inside a nested block") << 9 << 8 << 2 << true;
-    QTest::newRow("inside the last style") << 12 << 1 << 3 << true;
+    // The sheet as read: 0 "Body {", 1 "x-a:1;", 2 "}", 3 "H1 {", 4 "x-b:1;", 5 "}",
+    // 6 "@media print {", 7 "  p { x-c: 1; }", 8 "}", 9 "P {", 10 "x-d:1;", 11 "}".
+    QTest::newRow("inside the second style") << 4 << 2 << 1 << true;
+    QTest::newRow("selector line of the second style") << 3 << 0 << 1 << false;
+    QTest::newRow("inside a nested block") << 7 << 8 << 2 << true;
+    QTest::newRow("inside the last style") << 10 << 1 << 3 << true;
 }
 
 void tst_TextEditing::clickInSheetSelectsStyle()
@@ -197,7 +197,7 @@ void tst_TextEditing::clickInSheetSelectsStyle()
     TMainForm *form = f.start({f.writeSheet(QStringLiteral("four.css"), Sheet)});
     auto *sheetView = f.find<QPlainTextEdit>("HCSSMemo");
     clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CSSView);
-    QCOMPARE(sheetView->document()->blockCount(), 15);
+    QCOMPARE(sheetView->document()->blockCount(), 12);
     clickAt(sheetView, line, column);
     QCOMPARE(f.find<StyleListView>("ListTag")->currentRow(), style);
     QCOMPARE(form->sheet().CurrentStyleIndex(), style);
@@ -206,7 +206,7 @@ void tst_TextEditing::clickInSheetSelectsStyle()
         QCOMPARE(caret, offsetOf(sheetView, line, column));
     } else {
         // Outside the braces: just after the style's closing brace.
-        QCOMPARE(caret, offsetOf(sheetView, line + 3, 1));
+        QCOMPARE(caret, offsetOf(sheetView, line + 2, 1));
     }
 }
 
@@ -219,12 +219,12 @@ void tst_TextEditing::selectingPutsCaretAfterStyle()
     StyleListView *list = f.find<StyleListView>("ListTag");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(3)).center());
-    QCOMPARE(sheetView->textCursor().position(), offsetOf(sheetView, 14, 1));
+    QCOMPARE(sheetView->textCursor().position(), offsetOf(sheetView, 11, 1));
     // Selecting the style the caret is already in keeps the caret.
-    clickAt(sheetView, 12, 2);
+    clickAt(sheetView, 10, 2);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(3)).center());
-    QCOMPARE(sheetView->textCursor().position(), offsetOf(sheetView, 12, 2));
+    QCOMPARE(sheetView->textCursor().position(), offsetOf(sheetView, 10, 2));
 }
 
 void tst_TextEditing::typedTextIsAppliedByButton()
@@ -353,7 +353,7 @@ void tst_TextEditing::clearStyle()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(0)).center());
     form->sheet().RebuildSheet();
-    QCOMPARE(form->sheet().SheetLines().mid(4, 2), (QStringList{"H1 {", "}"}));
+    QCOMPARE(form->sheet().SheetLines().mid(3, 2), (QStringList{"H1 {", "}"}));
     // Not flagged, yet unsaved work all the same.
     f.prompts.answers = {Answer::Cancel};
     QVERIFY(!form->close());
