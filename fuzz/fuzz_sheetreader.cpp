@@ -1,6 +1,6 @@
-// The sheet reader and writer: nothing of a file is lost, and the editor's
-// own output is a fixed point after one round (what it writes, it reads back
-// into the same table and writes again unchanged).
+// The sheet reader and writer: a sheet read and written back is the text
+// read; laid out as after a change nothing of it is lost, and the editor's
+// own layout is a fixed point after one round.
 #include "fuzzcheck.h"
 
 #include "core/sheet/sheetreader.h"
@@ -27,65 +27,18 @@ QString squeezed(QStringView s)
     return out;
 }
 
-// The text split as the reader sees it: comments apart (a comment among the
-// selectors moves in front of them), the rest in order. Quoted strings end
-// at their line; a backslash escapes the next character.
-struct Split
+// The text without marker lines, which are the writer's to drop (the panel
+// puts them back).
+QString withoutMarkerLines(const QStringList &lines)
 {
-    QString rest;
-    QStringList comments;
-};
-
-Split split(const QStringList &lines)
-{
-    Split out;
-    bool inComment = false;
-    QString comment;
+    QString out;
     for (const QString &l : lines) {
-        // Marker lines are the writer's to drop: the panel puts them back.
         qsizetype first = 0;
         while (first < l.size() && l.at(first).unicode() <= 0x20)
             ++first;
-        if (!inComment && isMarkerLine(l.mid(first)))
-            continue;
-        QChar quote;
-        for (qsizetype i = 0; i < l.size(); ++i) {
-            const QChar c = l.at(i);
-            const bool pairNext = i + 1 < l.size();
-            if (inComment) {
-                comment += c;
-                if (c == u'*' && pairNext && l.at(i + 1) == u'/') {
-                    comment += u'/';
-                    ++i;
-                    inComment = false;
-                    out.comments.append(squeezed(comment));
-                    comment.clear();
-                }
-                continue;
-            }
-            if (quote.isNull() && c == u'/' && pairNext && l.at(i + 1) == u'*') {
-                inComment = true;
-                comment = QStringLiteral("/*");
-                ++i;
-                continue;
-            }
-            if (c == u'\\' && pairNext) {
-                out.rest += squeezed(l.mid(i, 2));
-                ++i;
-                continue;
-            }
-            if (!quote.isNull() && c == quote)
-                quote = QChar();
-            else if (quote.isNull() && (c == u'"' || c == u'\''))
-                quote = c;
-            if (!mayVanish(c))
-                out.rest += c;
-        }
-        if (inComment)
-            comment += u'\n';
+        if (!isMarkerLine(l.mid(first)))
+            out += l + u'\n';
     }
-    if (inComment)
-        out.comments.append(squeezed(comment));
     return out;
 }
 
@@ -102,13 +55,19 @@ bool isSubsequence(const QString &part, const QString &whole)
     return true;
 }
 
-void checkSpans(const QStringList &lines, const QList<StyleSpan> &spans, int count, bool exact)
+// Each entry's span points at its "{" and "}" (a statement's first
+// character and ";"), in order; an entry cut off by the end of the text ends
+// after its last character.
+void checkSpans(const QStringList &lines, const HMassiv &table, const QList<StyleSpan> &spans)
 {
-    FUZZ_CHECK(spans.size() == count, fuzz::visible(lines));
+    FUZZ_CHECK(spans.size() == table.Count(), fuzz::visible(lines));
     qsizetype prevLine = -1, prevCol = -1;
-    for (const StyleSpan &s : spans) {
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        const StyleSpan &s = spans.at(i);
+        const bool statement = table.styles.at(i).statement;
         FUZZ_CHECK(s.openLine >= 0 && s.openLine < lines.size(), fuzz::visible(lines));
-        FUZZ_CHECK(lines.at(s.openLine).mid(s.openCol, 1) == u"{", fuzz::visible(lines));
+        FUZZ_CHECK(lines.at(s.openLine).mid(s.openCol, 1) == (statement ? u"@" : u"{"),
+                   fuzz::visible(lines));
         FUZZ_CHECK(s.openLine > prevLine || (s.openLine == prevLine && s.openCol > prevCol),
                    fuzz::visible(lines));
         FUZZ_CHECK(s.closeLine > s.openLine ||
@@ -116,13 +75,19 @@ void checkSpans(const QStringList &lines, const QList<StyleSpan> &spans, int cou
                    fuzz::visible(lines));
         FUZZ_CHECK(s.closeLine < lines.size(), fuzz::visible(lines));
         const QString &closing = lines.at(s.closeLine);
-        // A body left open ends after the last character of the text.
-        const bool atBrace = closing.mid(s.closeCol, 1) == u"}";
+        const bool atClose = closing.mid(s.closeCol, 1) == (statement ? u";" : u"}");
         const bool atEnd = s.closeLine == lines.size() - 1 && s.closeCol == closing.size();
-        FUZZ_CHECK(atBrace || (!exact && atEnd), fuzz::visible(lines));
+        FUZZ_CHECK(atClose || atEnd, fuzz::visible(lines));
         prevLine = s.closeLine;
         prevCol = s.closeCol;
     }
+}
+
+HMassiv allChanged(HMassiv table)
+{
+    for (StyleEntry &entry : table.styles)
+        entry.markChanged();
+    return table;
 }
 
 } // namespace
@@ -131,26 +96,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QStringList lines = fuzz::linesOf(data, size);
 
+    // Read and written back, the text is what was read, to the character.
     QList<StyleSpan> spans;
-    const HMassiv read1 = LoadSheetIntoTable(lines, &spans);
-    checkSpans(lines, spans, read1.Count(), false);
+    const HMassiv read = LoadSheetIntoTable(lines, &spans);
+    checkSpans(lines, read, spans);
+    const QStringList asRead = RebuildSheetLines(read, &spans);
+    FUZZ_CHECK(asRead == lines, fuzz::visible(lines) + "\nwritten as\n" + fuzz::visible(asRead));
+    checkSpans(asRead, read, spans);
 
-    const QStringList written1 = RebuildSheetLines(read1, &spans);
-    checkSpans(written1, spans, read1.Count(), true);
-    const Split in = split(lines);
-    const QString out = squeezed(written1.join(u'\n'));
+    // With every entry laid out as after a change, nothing but blanks, "; "
+    // prefixes and marker lines is lost, nothing moves, and the writer's own
+    // layout is a fixed point after one round.
+    const QStringList written1 = RebuildSheetLines(allChanged(read), &spans);
+    checkSpans(written1, read, spans);
     const QByteArray story = fuzz::visible(lines) + "\nwritten as\n" + fuzz::visible(written1);
-    FUZZ_CHECK(isSubsequence(in.rest, squeezed(split(written1).rest)), story);
-    static const QString marker = squeezed(upperLatin(UnsupportedMarker));
-    for (const QString &comment : in.comments)
-        if (upperLatin(comment) != marker)
-            FUZZ_CHECK(out.contains(comment), "comment " + fuzz::visible(comment) + "\n" + story);
+    // Comments keep their place too: the whole text is still there, in order.
+    FUZZ_CHECK(isSubsequence(squeezed(withoutMarkerLines(lines)), squeezed(written1.join(u'\n'))),
+               story);
 
     const HMassiv read2 = LoadSheetIntoTable(written1);
-    const QStringList written2 = RebuildSheetLines(read2);
+    FUZZ_CHECK(RebuildSheetLines(read2) == written1, story);
+    const QStringList written2 = RebuildSheetLines(allChanged(read2));
     const HMassiv read3 = LoadSheetIntoTable(written2);
-    const QStringList written3 = RebuildSheetLines(read3);
-    FUZZ_CHECK(read3 == read2, fuzz::visible(written1) + "\nthen\n" + fuzz::visible(written2));
+    const QStringList written3 = RebuildSheetLines(allChanged(read3));
     FUZZ_CHECK(written3 == written2,
                fuzz::visible(written2) + "\nwritten again as\n" + fuzz::visible(written3));
     return 0;

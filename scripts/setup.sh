@@ -20,11 +20,12 @@ fi
 build=${1:-$root/build}
 
 # Building and running: the compiler, Qt with its browser engine, the
-# platform plug-ins, a font, and Xvfb for machines without a display.
+# platform plug-ins, Qt's Russian texts for its own buttons and dialogs, a
+# font, and Xvfb for machines without a display.
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webengine-dev-tools
-  libgl-dev qt6-qpa-plugins libqt6svg6 fonts-dejavu-core
+  libgl-dev qt6-qpa-plugins libqt6svg6 qt6-translations-l10n fonts-dejavu-core
   xvfb xauth
 )
 case $purpose in

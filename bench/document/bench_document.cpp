@@ -65,6 +65,14 @@ HMassiv manyStyles(int n)
     return t;
 }
 
+// What the memo going into its slot does to a style.
+void setFirstDeclaration(StyleEntry &style, const QString &line)
+{
+    QStringList lines = style.declarations();
+    lines[0] = line;
+    style.setDeclarations(lines);
+}
+
 // Opening is timed up to the finished table. Freeing the table is what
 // replacing this sheet by another one costs later; it is timed on its own
 // (BM_FreeTable1MB) and kept out of the open figures.
@@ -132,6 +140,27 @@ void BM_Open10000Styles(benchmark::State &state)
 }
 BENCHMARK(BM_Open10000Styles)->Unit(benchmark::kMillisecond);
 
+// What opening a file does before the window shows it: decode, read, write
+// the sheet's lines from the table and store the first history snapshot.
+void BM_OpenAndRebuild1MB(benchmark::State &state)
+{
+    const QByteArray bytes = realWorldSheet();
+    for (auto _ : state) {
+        const DecodedText text = decodeSheetBytes(bytes);
+        HMassiv t = LoadSheetIntoTable(text);
+        QStringList lines = RebuildSheetLines(t);
+        EditHistory h;
+        h.PushHistory(lines, 0);
+        benchmark::DoNotOptimize(lines.size());
+        state.PauseTiming();
+        t = HMassiv();
+        lines = QStringList();
+        h = EditHistory();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenAndRebuild1MB)->Unit(benchmark::kMillisecond);
+
 // One edit: the memo goes into its slot, the sheet is rebuilt, compared with
 // the history and pushed.
 void BM_EditCycle10000Styles(benchmark::State &state)
@@ -141,7 +170,7 @@ void BM_EditCycle10000Styles(benchmark::State &state)
     h.PushHistory(RebuildSheetLines(t), 0);
     int k = 0;
     for (auto _ : state) {
-        t.styles[5000].declarations[0] = QStringLiteral("color: #%1;").arg(++k);
+        setFirstDeclaration(t.styles[5000], QStringLiteral("color: #%1;").arg(++k));
         const QStringList lines = RebuildSheetLines(t);
         if (h.SheetChanged(lines))
             h.PushHistory(lines, 5000);
@@ -181,6 +210,25 @@ void BM_ControllerEdit(benchmark::State &state)
 }
 BENCHMARK(BM_ControllerEdit)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 
+// The same edit on a sheet opened from a file: the other styles are written
+// as they were read.
+void BM_EditCycle10000StylesRead(benchmark::State &state)
+{
+    TextFormat f;
+    HMassiv t = LoadSheetIntoTable(
+        decodeSheetBytes(encodeSheetLines(RebuildSheetLines(manyStyles(10000)), &f)));
+    EditHistory h;
+    h.PushHistory(RebuildSheetLines(t), 0);
+    int k = 0;
+    for (auto _ : state) {
+        setFirstDeclaration(t.styles[5000], QStringLiteral("color: #%1;").arg(++k));
+        const QStringList lines = RebuildSheetLines(t);
+        if (h.SheetChanged(lines))
+            h.PushHistory(lines, 5000);
+    }
+}
+BENCHMARK(BM_EditCycle10000StylesRead)->Unit(benchmark::kMillisecond);
+
 long residentKiB()
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -205,7 +253,7 @@ void historyMemory()
     EditHistory h;
     h.PushHistory(RebuildSheetLines(t), 0);
     for (int i = 0; i < 1000; ++i) {
-        t.styles[rng.bounded(t.Count())].declarations[0] = QStringLiteral("color: #%1;").arg(i);
+        setFirstDeclaration(t.styles[rng.bounded(t.Count())], QStringLiteral("color: #%1;").arg(i));
         h.PushHistory(RebuildSheetLines(t), 0);
     }
     const long after = residentKiB();

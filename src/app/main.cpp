@@ -7,6 +7,7 @@
 #include "ui/integration/taboutbox.h"
 #include "ui/mainwindow/tmainform.h"
 #include "ui/resources/quillmereicon.h"
+#include "ui/translation.h"
 
 #include <QApplication>
 #else
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmere V1.8"));
     QApplication::setWindowIcon(quillmereIcon());
+    installRussianQtTranslation(&app);
 
     qm::core::SettingsStore settings;
     // The forms, in the order the program has always created them.

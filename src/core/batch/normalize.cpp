@@ -12,9 +12,12 @@ NormalizedSheet normalizeSheet(const QByteArray &input, PanelPort &panel)
         return out;
     }
     out.table = LoadSheetIntoTable(text);
+    // Every entry as if the user had changed it: laid out from the table,
+    // the text between entries kept.
     for (StyleEntry &style : out.table.styles) {
-        const bool textOnly = style.block || upperLatin(style.name) == QStringLiteral("LINK_HTML");
-        style.declarations = panel.DeclarationsToPanel(style.declarations, textOnly);
+        const bool textOnly =
+            style.block || style.statement || upperLatin(style.name) == QStringLiteral("LINK_HTML");
+        style.setDeclarations(panel.DeclarationsToPanel(style.declarations(), textOnly));
     }
     out.format = text.format;
     out.bytes = encodeSheetLines(RebuildSheetLines(out.table), &out.format, &out.switchedToUtf8);

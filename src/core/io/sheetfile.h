@@ -21,6 +21,9 @@ struct TextFormat
 
     bool operator==(const TextFormat &) const = default;
     QString describe() const;
+    // A sheet the editor starts: UTF-8 with a byte-order mark, which every
+    // browser honours whatever the encoding of the page linking it.
+    static TextFormat forNewSheet() { return {Encoding::Utf8, true, QStringLiteral("\r\n")}; }
 };
 
 struct DecodedText

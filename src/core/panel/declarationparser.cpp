@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <bit>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -407,25 +408,6 @@ void showInCombo(FontComboState &combo, const QStringList &items, QStringView te
     combo.set = true;
 }
 
-QString pictureOf(const QString &value)
-{
-    QString path = value;
-    while (path.endsWith(u')'))
-        path.chop(1);
-    return path;
-}
-
-bool isExactPicture(const ValueEndRazmer &r)
-{
-    const QString path = pictureOf(r.Value);
-    if (path.isEmpty() || r.Value.size() != path.size() + 1)
-        return false;
-    for (QChar c : path)
-        if (isBlank(c) || c == u'(' || c == u')')
-            return false;
-    return true;
-}
-
 QString pictureCaption(const QString &path)
 {
     const qsizetype cut = qMax(path.lastIndexOf(u'\\'), path.lastIndexOf(u':'));
@@ -449,8 +431,27 @@ QList<QStringView> clipParts(QStringView value)
     return parts;
 }
 
+// The first family of a family list and the rest. A comma inside a quoted
+// name does not split: the generator would put a blank after it and rename
+// the font.
+QList<QStringView> families(QStringView value)
+{
+    qsizetype comma = -1;
+    for (qsizetype i = 0; i < value.size() && comma < 0;) {
+        if (value[i] == u'"' || value[i] == u'\'')
+            i = skipString(value, i);
+        else if (value[i] == u',')
+            comma = i;
+        else
+            ++i;
+    }
+    if (comma < 0)
+        return QList<QStringView>{trimBlanks(value)};
+    return QList<QStringView>{trimBlanks(value.left(comma)), trimBlanks(value.mid(comma + 1))};
+}
+
 // ---------------------------------------------------------------------------
-// The steps of the pattern table, with their properties resolved once
+// The properties of the panel's items
 
 struct PropertyPattern
 {
@@ -494,6 +495,218 @@ int colorProperty(int pair)
     return table[pair].property;
 }
 
+const PropertyPattern &picturePattern()
+{
+    static const PropertyPattern pattern = resolve(PatternOf(PictureDeclaration));
+    return pattern;
+}
+
+const PropertyPattern &clipPattern()
+{
+    static const PropertyPattern pattern = resolve(PatternOf(ClipDeclaration));
+    return pattern;
+}
+
+// The property whose declaration an item of the emission table writes.
+int itemProperty(const PanelItem &item)
+{
+    using K = PanelItem::Kind;
+    static const int family = propertyId(QStringLiteral("FONT-FAMILY"));
+    static const int weight = propertyId(QStringLiteral("FONT-WEIGHT"));
+    static const int size = propertyId(QStringLiteral("FONT-SIZE"));
+    switch (item.kind) {
+    case K::FontFamilyDecl:
+        return family;
+    case K::FontWeightDecl:
+        return weight;
+    case K::FontSizeDecl:
+        return size;
+    case K::Length:
+        return lengthPattern(item.index).property;
+    case K::Group:
+        return groupProperty(item.index);
+    case K::Color:
+        return colorProperty(item.index);
+    case K::BackgroundColor:
+        return colorProperty(BackGroundColorPair);
+    case K::Picture:
+        return picturePattern().property;
+    case K::Clip:
+        return clipPattern().property;
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------------------
+// Showing a value in the controls. Each returns false, and leaves the
+// controls alone, for a value the panel cannot write back as it stands.
+
+bool showLength(int row, QStringView value, LengthFieldState &field)
+{
+    const std::optional<LengthParts> length = parseLength(value);
+    if (!length || !IsLengthValue(row, *length))
+        return false;
+    field.text = length->number.toString();
+    bool whole = false;
+    const int tag = length->number.toInt(&whole);
+    if (whole)
+        field.tag = tag;
+    field.set = true;
+    field.unit = length->unit.toString().toLower();
+    return true;
+}
+
+bool showGroup(int group, QStringView value, PanelState &state)
+{
+    const auto &buttons = ButtonGroups()[group].buttons;
+    for (int b = 0; b < buttons.size(); ++b) {
+        if (equalUpperLatin(buttons[b].word, value)) {
+            state.down[group] = b;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool showColor(int pair, QStringView value, PanelState &state)
+{
+    if (pair == BackGroundColorPair && equalUpperLatin(value, u"TRANSPARENT")) {
+        // The colour panel keeps the white ClearPanel gave it.
+        state.transparent = true;
+        return true;
+    }
+    const std::optional<ColorValue> color = exactColor(value);
+    if (!color)
+        return false;
+    state.colors[pair] = {true, *color};
+    return true;
+}
+
+// The path of a picture value ("url(" and what follows) the panel writes
+// back as it stands, and the quote it stands in.
+bool pictureOf(QStringView value, QString *path, QChar *quote)
+{
+    if (!startsWithUpperLatin(value, picturePattern().prefix) || !value.endsWith(u')'))
+        return false;
+    const QStringView inner = value.mid(picturePattern().prefix.size()).chopped(1);
+    if (inner.isEmpty())
+        return false;
+    QChar q;
+    QString p = inner.toString();
+    if (inner.front() == u'"' || inner.front() == u'\'') {
+        q = inner.front();
+        if (inner.size() < 3 || inner.back() != q)
+            return false;
+        p = inner.mid(1, inner.size() - 2).toString();
+    }
+    if (UrlText(p, q) != inner)
+        return false;
+    *path = p;
+    *quote = q;
+    return true;
+}
+
+bool showPicture(QStringView value, PanelState &state)
+{
+    QString path;
+    QChar quote;
+    if (!pictureOf(value, &path, &quote))
+        return false;
+    state.picture.path = path;
+    state.picture.quote = quote;
+    state.picture.caption = pictureCaption(path);
+    state.picture.enabled = true;
+    state.picture.ticked = true;
+    return true;
+}
+
+bool showClip(QStringView value, PanelState &state)
+{
+    const QString &prefix = clipPattern().prefix;
+    if (!startsWithUpperLatin(value, prefix))
+        return false;
+    const QString rect = value.mid(prefix.size()).toString();
+    if (!ClipIsExact(rect))
+        return false;
+    TakeClip(rect, state);
+    return true;
+}
+
+bool showFamilies(QStringView value, PanelState &state, const QStringList &familyItems)
+{
+    const QString &firstItem = FontCombos()[FontFamily].items.first();
+    const QList<QStringView> names = families(value);
+    for (QStringView f : names)
+        if (f.isEmpty() || f == firstItem)
+            return false;
+    // Every name must stand in CSS as written, or the generator would quote
+    // it and a name a browser drops would start to work.
+    if (!IsFamilyAsWritten(names[0]))
+        return false;
+    if (names.size() > 1 && FamilyListText(names[1].toString()) != names[1])
+        return false;
+    showInCombo(state.fonts[FontFamily], familyItems, names[0]);
+    if (names.size() > 1)
+        showInCombo(state.fonts[FontFamily2], familyItems, names[1]);
+    return true;
+}
+
+bool showWeight(QStringView value, PanelState &state)
+{
+    const QStringList &weights = FontCombos()[FontWeight].items;
+    if (findItem(weights, value) <= 0)
+        return false;
+    showInCombo(state.fonts[FontWeight], weights, value);
+    state.bold = equalUpperLatin(value, u"BOLD");
+    return true;
+}
+
+bool showSize(QStringView value, PanelState &state)
+{
+    const QStringList &sizes = FontCombos()[FontSize].items;
+    if (findItem(FontSizeKeywords(), value) >= 0) {
+        showInCombo(state.fonts[FontSize], sizes, value.toString().toLower());
+        state.fontSizeUnit.clear();
+        return true;
+    }
+    const std::optional<LengthParts> length = parseLength(value);
+    if (!length || !IsLengthValue(FontSizeRow, *length))
+        return false;
+    showInCombo(state.fonts[FontSize], sizes, length->number);
+    state.fontSizeUnit = length->unit.toString().toLower();
+    return true;
+}
+
+bool showValue(const PanelItem &item, QStringView value, PanelState &state,
+               const QStringList &familyItems)
+{
+    using K = PanelItem::Kind;
+    switch (item.kind) {
+    case K::FontFamilyDecl:
+        return showFamilies(value, state, familyItems);
+    case K::FontWeightDecl:
+        return showWeight(value, state);
+    case K::FontSizeDecl:
+        return showSize(value, state);
+    case K::Length:
+        return showLength(item.index, value, state.lengths[item.index]);
+    case K::Group:
+        return showGroup(item.index, value, state);
+    case K::Color:
+        return showColor(item.index, value, state);
+    case K::BackgroundColor:
+        return showColor(BackGroundColorPair, value, state);
+    case K::Picture:
+        return showPicture(value, state);
+    case K::Clip:
+        return showClip(value, state);
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Taking declarations out of the text
+
 // The value of a panel property's one movable declaration, taken out of the
 // text when accept agrees.
 ValueEndRazmer takeValue(WorkingText &work, const PropertyPattern &p,
@@ -512,81 +725,166 @@ ValueEndRazmer takeValue(WorkingText &work, const PropertyPattern &p,
     return r;
 }
 
-bool takeLength(WorkingText &work, const PropertyPattern &p, LengthFieldState &field)
+// Takes the one movable declaration of an item's property when its controls
+// can show the value.
+bool takeItem(WorkingText &work, const PanelItem &item, PanelState &state,
+              const QStringList &familyItems)
 {
-    const int index = work.movableIndex(p.property);
-    const std::optional<LengthParts> length =
-        index < 0 ? std::nullopt : parseLength(work.items[index].value);
-    if (!length)
+    const int index = work.movableIndex(itemProperty(item));
+    if (index < 0 || !showValue(item, work.items[index].value, state, familyItems))
         return false;
-    field.text = length->number.toString();
-    bool whole = false;
-    const int tag = length->number.toInt(&whole);
-    if (whole)
-        field.tag = tag;
-    field.set = true;
-    field.unit = length->unit.toString().toLower();
     work.take(index);
     return true;
 }
 
-void takeGroup(WorkingText &work, PanelState &state, int group)
+// ---------------------------------------------------------------------------
+// Declarations below the marker that decide a control's property
+
+// The side of a margin or padding field inside its shorthand, or -1.
+int boxSide(int row)
 {
-    const int index = work.movableIndex(groupProperty(group));
-    if (index < 0)
-        return;
-    const auto &buttons = ButtonGroups()[group].buttons;
-    for (int b = 0; b < buttons.size(); ++b) {
-        if (equalUpperLatin(buttons[b].word, work.items[index].value)) {
-            state.down[group] = b;
-            work.take(index);
-            return;
+    switch (row) {
+    case MarginTop:
+    case PaddingTop:
+        return 0;
+    case MarginRight:
+    case PaddingRight:
+        return 1;
+    case MarginBottom:
+    case PaddingBottom:
+        return 2;
+    case MarginLeft:
+    case PaddingLeft:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+QStringView boxName(int row)
+{
+    return row >= PaddingTop && row <= PaddingRight ? QStringView(u"PADDING")
+                                                    : QStringView(u"MARGIN");
+}
+
+// The one to four side values of a margin or padding shorthand, or none
+// when the panel cannot set a side in it (a variable may stand for several
+// values; a keyword such as "inherit" stands alone).
+QStringList boxTokens(QStringView value)
+{
+    QStringList tokens;
+    int depth = 0;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= value.size(); ++i) {
+        const QChar c = i < value.size() ? value[i] : QChar(u' ');
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            depth = qMax(0, depth - 1);
+        if (c != u' ' || depth > 0)
+            continue;
+        if (i > from)
+            tokens.append(value.mid(from, i - from).toString());
+        from = i + 1;
+    }
+    if (tokens.isEmpty() || tokens.size() > 4)
+        return {};
+    for (const QString &t : std::as_const(tokens)) {
+        const QString up = upperLatin(t);
+        if (up.contains(QLatin1String("VAR(")) || up.contains(QLatin1String("ENV(")) ||
+            up.contains(QLatin1String("ATTR(")))
+            return {};
+        for (const char *keyword : {"INHERIT", "INITIAL", "UNSET", "REVERT", "REVERT-LAYER"})
+            if (up == QLatin1String(keyword))
+                return {};
+    }
+    return tokens;
+}
+
+// Top, right, bottom and left of a shorthand's one to four values.
+QStringList fourSides(const QStringList &tokens)
+{
+    switch (tokens.size()) {
+    case 1:
+        return {tokens[0], tokens[0], tokens[0], tokens[0]};
+    case 2:
+        return {tokens[0], tokens[1], tokens[0], tokens[1]};
+    case 3:
+        return {tokens[0], tokens[1], tokens[2], tokens[1]};
+    default:
+        return tokens;
+    }
+}
+
+// The shortest shorthand for four sides: "5px 0 0 0" is "5px 0 0".
+QString shortSides(const QStringList &sides)
+{
+    QStringList out = sides;
+    if (out[3] == out[1]) {
+        out.removeLast();
+        if (out[2] == out[0]) {
+            out.removeLast();
+            if (out[1] == out[0])
+                out.removeLast();
         }
     }
+    return out.join(u' ');
 }
 
-void takeColor(WorkingText &work, PanelState &state, int pair)
+OverrideKind overrideKind(const DeclarationItem &d, int property, const PanelItem &item)
 {
-    const ColorPairInfo &info = ColorPairs()[pair];
-    ColorPairState &c = state.colors[pair];
-    const int index = work.movableIndex(colorProperty(pair));
-    const QStringView value = index < 0 ? QStringView() : work.items[index].value;
-    if (index >= 0 && pair == BackGroundColorPair && equalUpperLatin(value, u"TRANSPARENT")) {
-        // The colour panel keeps the white ClearPanel gave it.
-        state.transparent = true;
-        work.take(index);
-        return;
+    // Only a plain value can be shown and replaced; a comment inside it
+    // would be lost.
+    if (!d.plain)
+        return OverrideKind::Other;
+    if (d.property == property)
+        return OverrideKind::Same;
+    if (item.kind == PanelItem::Length && boxSide(item.index) >= 0 &&
+        equalUpperLatin(d.name, boxName(item.index)) &&
+        !boxTokens(d.valueWithoutImportant()).isEmpty())
+        return OverrideKind::BoxSide;
+    return OverrideKind::Other;
+}
+
+QString importantTail(const DeclarationItem &d)
+{
+    const QString value = d.currentValue();
+    return value.mid(value.lastIndexOf(u'!'));
+}
+
+// The declaration as the hint names it: "margin:0".
+QString winnerText(const DeclarationItem &d)
+{
+    QString text = d.memoText();
+    if (text.endsWith(u';'))
+        text.chop(1);
+    return text;
+}
+
+// The controls show what decides their properties below the marker.
+void showOverrides(const WorkingText &work, PanelState &state, const QStringList &familyItems)
+{
+    const std::array<int, 64> winners = work.winnerIndexes();
+    for (const PanelItem &item : PatternOrder()) {
+        const int property = itemProperty(item);
+        const int w = property < 0 ? -1 : winners[property];
+        if (w < 0)
+            continue;
+        const DeclarationItem &d = work.items[w];
+        ControlOverride o;
+        o.item = item;
+        o.kind = overrideKind(d, property, item);
+        o.winner = winnerText(d);
+        if (o.kind == OverrideKind::Same) {
+            showValue(item, d.valueWithoutImportant(), state, familyItems);
+        } else if (o.kind == OverrideKind::BoxSide) {
+            const QStringList sides = fourSides(boxTokens(d.valueWithoutImportant()));
+            showLength(item.index, sides[boxSide(item.index)], state.lengths[item.index]);
+        }
+        state.overrides.append(o);
     }
-    const std::optional<ColorValue> color = index < 0 ? std::nullopt : exactColor(value);
-    if (!color) {
-        c.color = *CssTextToColor(info.defaultName);
-        return;
-    }
-    c.ticked = true;
-    c.color = *color;
-    work.take(index);
-}
-
-bool takePicture(WorkingText &work, PanelState &state)
-{
-    static const PropertyPattern pattern = resolve(PatternOf(PictureDeclaration));
-    const ValueEndRazmer r = takeValue(work, pattern, isExactPicture);
-    if (!r.Found)
-        return false;
-    state.picture.path = pictureOf(r.Value);
-    state.picture.caption = pictureCaption(state.picture.path);
-    state.picture.enabled = true;
-    state.picture.ticked = true;
-    return true;
-}
-
-void takeClip(WorkingText &work, PanelState &state)
-{
-    static const PropertyPattern pattern = resolve(PatternOf(ClipDeclaration));
-    const ValueEndRazmer r =
-        takeValue(work, pattern, [](const ValueEndRazmer &v) { return ClipIsExact(v.Value); });
-    if (r.Found)
-        TakeClip(r.Value, state);
+    for (ControlOverride &o : state.overrides)
+        o.shown = ItemText(o.item, state);
 }
 
 } // namespace
@@ -677,8 +975,14 @@ WorkingText JoinDeclarations(const QStringList &memoLines)
             // A value left open (a bracket, a string) would swallow the ";"
             // the generator writes after it; one with a line break kept in it
             // (a string ended by its line) cannot be written on one line.
-            item.movable = !hasComment && !hasEscape && !item.value.contains(u'!') &&
-                           !item.value.contains(u'\n') && endsClean(item.value);
+            item.plain =
+                !hasComment && !hasEscape && !item.value.contains(u'\n') && endsClean(item.value);
+            item.movable = item.plain && !item.value.contains(u'!');
+            if (item.plain) {
+                const qsizetype bang = item.value.lastIndexOf(u'!');
+                item.important = bang >= 0 && equalUpperLatin(trimBlanks(item.value.mid(bang + 1)),
+                                                              u"IMPORTANT");
+            }
             if (hasEscape) {
                 item.overlaps = ~quint64(0);
             } else {
@@ -724,11 +1028,75 @@ int WorkingText::movableIndex(int property) const
             // the first mention counts: the tail of a longer name still in
             // the text hides a later real one.
             crossed = true;
+        } else if (index >= 0 && decides(item, bit)) {
+            // A later declaration that stays would override it: the panel
+            // would show a value the browser does not use.
+            crossed = true;
         }
     }
     if (index < 0 || crossed || !items[index].movable)
         return -1;
     return index;
+}
+
+bool WorkingText::decides(const DeclarationItem &item, quint64 bit)
+{
+    // The old "*" and "_" hacks are no properties to a browser of today.
+    return item.kind == DeclarationItem::Declaration && (item.overlaps & bit) &&
+           !item.name.startsWith(u'*') && !item.name.startsWith(u'_');
+}
+
+int WorkingText::winnerIndex(int property) const
+{
+    if (property < 0)
+        return -1;
+    const quint64 bit = quint64(1) << property;
+    int last = -1;
+    int lastImportant = -1;
+    for (int k = 0; k < items.size(); ++k) {
+        const DeclarationItem &item = items[k];
+        if (item.taken || !decides(item, bit))
+            continue;
+        last = k;
+        if (item.important)
+            lastImportant = k;
+    }
+    return lastImportant >= 0 ? lastImportant : last;
+}
+
+std::array<int, 64> WorkingText::winnerIndexes() const
+{
+    std::array<int, 64> last, important;
+    last.fill(-1);
+    important.fill(-1);
+    for (int k = 0; k < items.size(); ++k) {
+        const DeclarationItem &item = items[k];
+        if (item.taken || !decides(item, item.overlaps))
+            continue;
+        for (quint64 bits = item.overlaps; bits; bits &= bits - 1) {
+            const int p = std::countr_zero(bits);
+            last[p] = k;
+            if (item.important)
+                important[p] = k;
+        }
+    }
+    for (size_t p = 0; p < last.size(); ++p)
+        if (important[p] >= 0)
+            last[p] = important[p];
+    return last;
+}
+
+QString DeclarationItem::currentValue() const
+{
+    return rewritten.isNull() ? value.toString() : rewritten;
+}
+
+QString DeclarationItem::valueWithoutImportant() const
+{
+    const QString v = currentValue();
+    if (!important)
+        return v;
+    return QStringView(v).left(v.lastIndexOf(u'!')).trimmed().toString();
 }
 
 QString DeclarationItem::memoText() const
@@ -737,7 +1105,11 @@ QString DeclarationItem::memoText() const
     switch (kind) {
     case Declaration:
         out.reserve(name.size() + value.size() + 2);
-        out.append(name).append(u':').append(value);
+        out.append(name).append(u':');
+        if (rewritten.isNull())
+            out.append(value);
+        else
+            out.append(rewritten);
         break;
     case Other:
         out = text.toString();
@@ -814,63 +1186,9 @@ ValueEndRazmer TakeValue(WorkingText &work, const QString &pattern,
 
 void TakeFont(WorkingText &work, PanelState &state, const QStringList &familyItems)
 {
-    static const PropertyPattern familyPattern = resolve(QStringLiteral("FONT-FAMILY:"));
-    static const PropertyPattern weightPattern = resolve(QStringLiteral("FONT-WEIGHT:"));
-    static const PropertyPattern sizePattern = resolve(QStringLiteral("FONT-SIZE:"));
-    const QString &firstItem = FontCombos()[FontFamily].items.first();
-    // The first family and the rest. A comma inside a quoted name does not
-    // split: the generator would put a blank after it and rename the font.
-    auto families = [](QStringView value) {
-        qsizetype comma = -1;
-        for (qsizetype i = 0; i < value.size() && comma < 0;) {
-            if (value[i] == u'"' || value[i] == u'\'')
-                i = skipString(value, i);
-            else if (value[i] == u',')
-                comma = i;
-            else
-                ++i;
-        }
-        if (comma < 0)
-            return QList<QStringView>{trimBlanks(value)};
-        return QList<QStringView>{trimBlanks(value.left(comma)), trimBlanks(value.mid(comma + 1))};
-    };
-    const ValueEndRazmer family = takeValue(work, familyPattern, [&](const ValueEndRazmer &r) {
-        for (QStringView f : families(r.Value))
-            if (f.isEmpty() || f == firstItem)
-                return false;
-        return true;
-    });
-    if (family.Found) {
-        const QList<QStringView> names = families(family.Value);
-        showInCombo(state.fonts[FontFamily], familyItems, names[0]);
-        if (names.size() > 1)
-            showInCombo(state.fonts[FontFamily2], familyItems, names[1]);
-    }
-
-    const QStringList &weights = FontCombos()[FontWeight].items;
-    const ValueEndRazmer weight = takeValue(work, weightPattern, [&](const ValueEndRazmer &r) {
-        return findItem(weights, r.Value) > 0;
-    });
-    if (weight.Found) {
-        showInCombo(state.fonts[FontWeight], weights, weight.Value);
-        state.bold = equalUpperLatin(weight.Value, u"BOLD");
-    }
-
-    const QStringList &sizes = FontCombos()[FontSize].items;
-    auto isKeyword = [](const QString &value) { return findItem(FontSizeKeywords(), value) >= 0; };
-    const ValueEndRazmer size = takeValue(work, sizePattern, [&](const ValueEndRazmer &r) {
-        return isKeyword(r.Value) || parseLength(r.Value);
-    });
-    if (size.Found) {
-        if (isKeyword(size.Value)) {
-            showInCombo(state.fonts[FontSize], sizes, size.Value.toLower());
-            state.fontSizeUnit.clear();
-        } else {
-            const LengthParts length = *parseLength(size.Value);
-            showInCombo(state.fonts[FontSize], sizes, length.number);
-            state.fontSizeUnit = length.unit.toString().toLower();
-        }
-    }
+    for (PanelItem::Kind kind :
+         {PanelItem::FontFamilyDecl, PanelItem::FontWeightDecl, PanelItem::FontSizeDecl})
+        takeItem(work, {kind}, state, familyItems);
 }
 
 bool ClipIsExact(const QString &value)
@@ -882,7 +1200,8 @@ bool ClipIsExact(const QString &value)
         const QStringView part = trimBlanks(raw);
         if (equalUpperLatin(part, u"AUTO"))
             continue;
-        if (!parseLength(part))
+        const std::optional<LengthParts> length = parseLength(part);
+        if (!length || !IsLengthValue(ClipTop, *length))
             return false;
         any = true;
     }
@@ -926,6 +1245,7 @@ PanelState ClearedPanel(const PanelState &previous)
     s.picture.caption = NoPictureCaption;
     s.picture.enabled = false;
     s.picture.ticked = false;
+    s.overrides.clear();
     return s;
 }
 
@@ -945,29 +1265,29 @@ PanelResult DeclarationsToPanel(const PanelState &previous, const QStringList &m
         case K::FontWeightDecl:
         case K::FontSizeDecl:
             break; // taken together with the family
-        case K::Length:
-            takeLength(work, lengthPattern(step.index), state.lengths[step.index]);
-            break;
         case K::Group:
             // The picture's position, attachment and repeat are only looked
             // for when a picture was taken.
             if (!IsPictureGroup(step.index) || picture)
-                takeGroup(work, state, step.index);
+                takeItem(work, step, state, familyItems);
             break;
         case K::Color:
-            takeColor(work, state, step.index);
+        case K::BackgroundColor: {
+            const int pair = step.kind == K::Color ? step.index : int(BackGroundColorPair);
+            if (!takeItem(work, step, state, familyItems))
+                state.colors[pair].color = *CssTextToColor(ColorPairs()[pair].defaultName);
             break;
-        case K::BackgroundColor:
-            takeColor(work, state, BackGroundColorPair);
-            break;
+        }
         case K::Picture:
-            picture = takePicture(work, state);
+            picture = takeItem(work, step, state, familyItems);
             break;
+        case K::Length:
         case K::Clip:
-            takeClip(work, state);
+            takeItem(work, step, state, familyItems);
             break;
         }
     }
+    showOverrides(work, state, familyItems);
     state.family2Enabled = state.fonts[FontFamily].set;
 
     result.lines = GeneratedLines(state);
@@ -978,6 +1298,56 @@ PanelResult DeclarationsToPanel(const PanelState &previous, const QStringList &m
         result.lines.append(QString());
     }
     return result;
+}
+
+QStringList EditWinners(const QStringList &keptLines, const QList<WinnerEdit> &edits,
+                        QList<WinnerEditResult> *results)
+{
+    WorkingText work = JoinDeclarations(keptLines);
+    results->clear();
+    for (const WinnerEdit &edit : edits) {
+        const int property = itemProperty(edit.item);
+        const int w = work.winnerIndex(property);
+        if (w < 0) {
+            results->append(WinnerEditResult::NoWinner);
+            continue;
+        }
+        DeclarationItem &d = work.items[w];
+        WinnerEditResult result = WinnerEditResult::Refused;
+        switch (overrideKind(d, property, edit.item)) {
+        case OverrideKind::Same:
+            if (edit.value) {
+                d.rewritten = d.important ? *edit.value + u' ' + importantTail(d) : *edit.value;
+            } else {
+                // Cleared: the property is no longer set here, by none of
+                // its declarations that the panel could have shown.
+                for (DeclarationItem &other : work.items)
+                    if (!other.taken && other.kind == DeclarationItem::Declaration &&
+                        other.property == property && other.plain)
+                        other.taken = true;
+            }
+            result = WinnerEditResult::Applied;
+            break;
+        case OverrideKind::BoxSide:
+            if (edit.value) {
+                QStringList sides = fourSides(boxTokens(d.valueWithoutImportant()));
+                sides[boxSide(edit.item.index)] = *edit.value;
+                const QString tail = d.important ? u' ' + importantTail(d) : QString();
+                d.rewritten = shortSides(sides) + tail;
+                result = WinnerEditResult::Applied;
+            }
+            break;
+        case OverrideKind::Other:
+            break;
+        }
+        results->append(result);
+    }
+    if (work.isEmpty())
+        return {};
+    QStringList lines{UnsupportedMarker};
+    lines.append(work.remainderLines());
+    lines.append(QString());
+    return lines;
 }
 
 } // namespace qm::core

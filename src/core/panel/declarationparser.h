@@ -2,7 +2,9 @@
 #include "core/panel/lengths.h"
 #include "core/panel/panelstate.h"
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <QList>
 #include <QStringList>
 
@@ -29,6 +31,13 @@ struct DeclarationItem
     // False when the declaration holds a comment, "!" (an important flag) or
     // an escape: it cannot be written back from the panel as it stands.
     bool movable = false;
+    // The value holds no comment, escape or line break and ends outside any
+    // bracket or string: the panel may show it and replace it.
+    bool plain = false;
+    // The value ends in "!important".
+    bool important = false;
+    // A value the generator put in place of the written one (null: none).
+    QString rewritten;
     // Bits of the panel properties this item sets as well (a shorthand, a
     // longhand, a logical side); all bits for a nested block or an escape,
     // which may set anything.
@@ -40,6 +49,9 @@ struct DeclarationItem
 
     // The item as it goes back into the memo below the marker.
     QString memoText() const;
+    // The value as it stands now, and without its "!important".
+    QString currentValue() const;
+    QString valueWithoutImportant() const;
 };
 
 // The working text of the parser: the memo's declarations, comments and any
@@ -60,6 +72,13 @@ public:
     // overlapping property.
     int movableIndex(const QString &property) const;
     int movableIndex(int property) const;
+    // Index of the declaration left in the text that decides a panel
+    // property in a browser (the last one that sets it, an !important one
+    // first), or -1 when none sets it.
+    int winnerIndex(int property) const;
+    // winnerIndex() of every panel property at once (64 at most), in one
+    // pass over the text.
+    std::array<int, 64> winnerIndexes() const;
     void take(int index) { items[index].taken = true; }
 
     bool isEmpty() const;
@@ -67,6 +86,9 @@ public:
     QStringList remainderLines() const;
 
 private:
+    // Whether an item left in the text sets the property of `bit` for a
+    // browser.
+    static bool decides(const DeclarationItem &item, quint64 bit);
     friend WorkingText JoinDeclarations(const QStringList &);
     QString buffer_; // the joined, collapsed text the items look into
 };
@@ -115,7 +137,34 @@ struct PanelResult
 // the panel's form: the generated lines, then, when anything is left, the
 // marker line, every piece the panel does not show (one a line, in its
 // written order and letter case) and an empty line.
+//
+// A declaration is taken only when nothing left below the marker sets its
+// property after it. Where something left decides the property of a
+// control, the control shows the winning value (when it can) and the state
+// lists the override (PanelState::overrides).
 PanelResult DeclarationsToPanel(const PanelState &previous, const QStringList &memoLines,
                                 const QStringList &familyItems);
+
+// One change of an overridden control: the declaration that decides the
+// item's property gets `value` (the value text the generator writes), or,
+// with no value, the control was cleared.
+struct WinnerEdit
+{
+    PanelItem item;
+    std::optional<QString> value;
+};
+enum class WinnerEditResult
+{
+    Applied,
+    NoWinner, // nothing below the marker sets the property (any more)
+    Refused,  // a shorthand side cannot be cleared, another shorthand not edited
+};
+// Edits the lines below the generated block in place: the same property gets
+// the new value (its "!important" kept), or goes, every declaration of it,
+// when the control was cleared; a margin or padding shorthand gets the new
+// side. The lines come back in the parser's form (the marker, the remainder,
+// an empty line).
+QStringList EditWinners(const QStringList &keptLines, const QList<WinnerEdit> &edits,
+                        QList<WinnerEditResult> *results);
 
 } // namespace qm::core

@@ -37,9 +37,22 @@ ValueEndRazmer SplitValue(const QString &value)
 
 bool IsKnownUnit(QStringView unit)
 {
-    for (const UnitInfo &u : Units())
-        if (unit.compare(u.caption, Qt::CaseInsensitive) == 0)
+    // Every unit is a few Latin letters or "%": compared letter by letter,
+    // as this runs for every length the panel reads or writes.
+    for (const UnitInfo &u : Units()) {
+        const QString &caption = u.caption;
+        if (caption.size() != unit.size())
+            continue;
+        bool same = true;
+        for (qsizetype i = 0; i < unit.size() && same; ++i) {
+            char16_t c = unit[i].unicode();
+            if (c >= u'A' && c <= u'Z')
+                c += 32;
+            same = c == caption[i].unicode();
+        }
+        if (same)
             return true;
+    }
     return false;
 }
 
@@ -63,15 +76,105 @@ bool IsWellFormedNumber(QStringView number)
     return digits > 0;
 }
 
+bool IsCssNumber(QStringView number)
+{
+    if (!IsWellFormedNumber(number))
+        return false;
+    return !number.endsWith(u'.');
+}
+
 std::optional<LengthParts> parseLength(QStringView value)
 {
     qsizetype end = 0;
     while (end < value.size() && IsNumberChar(value[end]))
         ++end;
     const LengthParts parts{value.left(end), value.mid(end)};
-    if (!IsWellFormedNumber(parts.number) || !IsKnownUnit(parts.unit))
+    if (!IsCssNumber(parts.number) || !IsKnownUnit(parts.unit))
         return std::nullopt;
     return parts;
+}
+
+LengthGrammar LengthGrammarOf(int row)
+{
+    switch (row) {
+    case FontSizeRow:
+        return {true, false, false};
+    case LineHeight:
+        return {true, true, false};
+    case WordSpacing:
+    case LetterSpacing:
+    case ClipTop:
+    case ClipBottom:
+    case ClipLeft:
+    case ClipRight:
+        return {false, false, true};
+    case BorderWidth:
+        return {false, false, false};
+    case PaddingTop:
+    case PaddingBottom:
+    case PaddingLeft:
+    case PaddingRight:
+    case BlockHeight:
+    case BlockWidth:
+        return {true, false, false};
+    default: // text-indent, the margins, top, right, bottom and left
+        return {true, false, true};
+    }
+}
+
+bool OffersUnit(int row, QStringView unit)
+{
+    const LengthGrammar g = LengthGrammarOf(row);
+    if (unit.isEmpty())
+        return g.bareNumber;
+    if (unit == u"%")
+        return g.percent;
+    return IsKnownUnit(unit);
+}
+
+namespace {
+// A CSS number whose digits are all zero ("0", "-0.0", ".00").
+bool isZero(QStringView number)
+{
+    for (QChar c : number)
+        if (c.unicode() >= u'1' && c.unicode() <= u'9')
+            return false;
+    return true;
+}
+} // namespace
+
+bool IsLengthValue(int row, const LengthParts &length)
+{
+    if (!IsCssNumber(length.number))
+        return false;
+    const LengthGrammar g = LengthGrammarOf(row);
+    const bool zero = isZero(length.number);
+    if (length.number.startsWith(u'-') && !zero && !g.negative)
+        return false;
+    if (length.unit.isEmpty())
+        return g.bareNumber || zero;
+    return OffersUnit(row, length.unit);
+}
+
+std::optional<QStringView> LengthValueNumber(int row, QStringView text, QString *unit)
+{
+    QStringView number = text;
+    if (number.endsWith(u'.') && IsWellFormedNumber(number))
+        number.chop(1);
+    if (!IsCssNumber(number))
+        return std::nullopt;
+    const LengthGrammar g = LengthGrammarOf(row);
+    const bool zero = isZero(number);
+    if (number.startsWith(u'-') && !zero && !g.negative)
+        return std::nullopt;
+    if (unit->isEmpty()) {
+        if (g.bareNumber || zero)
+            return number;
+        *unit = DefaultUnit;
+    }
+    if (!OffersUnit(row, *unit))
+        return std::nullopt;
+    return number;
 }
 
 LengthKey FilterLengthKey(const QString &text, QChar key)

@@ -26,8 +26,12 @@ ValueEndRazmer SplitValue(const QString &value);
 bool IsKnownUnit(QStringView unit);
 // A plain decimal number: an optional "-", digits with at most one point.
 bool IsWellFormedNumber(QStringView number);
+// A number as CSS reads it, in the plain form the panel writes: an optional
+// "-", then digits, digits with a fraction, or a fraction (".5"). "1." is
+// none: a browser drops the declaration.
+bool IsCssNumber(QStringView number);
 
-// A length the panel shows and writes back as it stands: a well-formed number
+// A length the panel shows and writes back as it stands: a CSS number
 // directly followed by a unit of the chooser (either case) or by nothing.
 // Anything else (a blank, "+", an exponent, a keyword) is no length.
 struct LengthParts
@@ -36,6 +40,29 @@ struct LengthParts
     QStringView unit;
 };
 std::optional<LengthParts> parseLength(QStringView value);
+
+// What the property of a length field accepts besides the lengths of the
+// chooser. Every field takes negative and zero values unless it says not.
+struct LengthGrammar
+{
+    bool percent = true;     // "%"
+    bool bareNumber = false; // a number without unit (line-height)
+    bool negative = true;
+};
+// `row` is a LengthRow, or FontSizeRow for the font size box.
+inline constexpr int FontSizeRow = -1;
+LengthGrammar LengthGrammarOf(int row);
+// Whether the chooser offers `unit` (empty: Z_off) for the field of `row`.
+bool OffersUnit(int row, QStringView unit);
+// Whether a parsed length is a value of the field's property as it stands.
+bool IsLengthValue(int row, const LengthParts &length);
+// The number a field writes for its text and unit caption, the unit
+// following it: the text with a trailing point dropped (as typing leaves
+// it); nothing when that is no value of the property (an empty or lone "-"
+// text, a negative padding, a unit the property refuses). A number other
+// than zero needs a unit where the property takes no bare number: an empty
+// caption then becomes px, and `unit` says so.
+std::optional<QStringView> LengthValueNumber(int row, QStringView text, QString *unit);
 
 // Range of every up-down.
 inline constexpr int UpDownMin = -10000;

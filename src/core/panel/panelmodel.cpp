@@ -54,24 +54,82 @@ bool PanelModel::writesBack() const
     return m_enabled && !(m_sheet && m_sheet->textOnlyShown());
 }
 
+namespace {
+
+// `into` with every part of a control that an edit from `from` to `to`
+// changed: a click that only makes a field set keeps the number typed.
+void takeChanges(const PanelState &from, const PanelState &to, PanelState &into)
+{
+    auto take = [](const auto &a, const auto &b, auto &out) {
+        if (!(a == b))
+            out = b;
+    };
+    for (int i = 0; i < LengthFieldCount; ++i) {
+        const LengthFieldState &a = from.lengths[i], &b = to.lengths[i];
+        LengthFieldState &out = into.lengths[i];
+        take(a.set, b.set, out.set);
+        take(a.text, b.text, out.text);
+        take(a.unit, b.unit, out.unit);
+        take(a.tag, b.tag, out.tag);
+        take(a.upDown, b.upDown, out.upDown);
+    }
+    for (int i = 0; i < FontComboCount; ++i) {
+        if (!(from.fonts[i] == to.fonts[i]))
+            into.fonts[i] = to.fonts[i]; // text, item and set flag go together
+    }
+    take(from.fontSizeUnit, to.fontSizeUnit, into.fontSizeUnit);
+    take(from.family2Enabled, to.family2Enabled, into.family2Enabled);
+    for (int g = 0; g < ButtonGroupCount; ++g)
+        take(from.down[g], to.down[g], into.down[g]);
+    take(from.bold, to.bold, into.bold);
+    for (int i = 0; i < ColorPairCount; ++i) {
+        take(from.colors[i].ticked, to.colors[i].ticked, into.colors[i].ticked);
+        take(from.colors[i].color, to.colors[i].color, into.colors[i].color);
+    }
+    take(from.transparent, to.transparent, into.transparent);
+    take(from.picture, to.picture, into.picture);
+}
+
+} // namespace
+
 void PanelModel::applyPanelEdit(const PanelState &newState, PanelEdit edit, SheetMark mark,
                                 const Keep &keep)
 {
-    setState(newState);
+    if (m_sheet && m_sheet->memoTyped()) {
+        // The typed text is the style now; the edit is what the user changed
+        // in the panel.
+        const PanelState before = m_state;
+        m_sheet->applyTypedMemoFirst();
+        PanelState edited = m_state;
+        takeChanges(before, newState, edited);
+        setState(edited);
+    } else {
+        setState(newState);
+    }
     if (!m_sheet)
         return;
     if (edit != PanelEdit::Show && writesBack()) {
-        const QStringList lines = PanelToDeclarations(m_sheet->memoLines());
+        const QStringList lines = PanelToDeclarations(m_sheet->memoForPanel());
         m_sheet->setMemoLines(lines);
         emit declarationsRegenerated(lines);
     }
-    const bool commit = edit == PanelEdit::Apply && writesBack();
+    const bool commit = (edit == PanelEdit::Apply || edit == PanelEdit::ApplyHere) && writesBack();
+    auto takeEdit = [&] {
+        if (commit && edit == PanelEdit::ApplyHere) {
+            // ApplyPanelChange without aboutToCommit, which takes the focus.
+            m_sheet->takePanelEdit(mark, false);
+            m_sheet->RebuildSheet();
+            m_sheet->ApplyPanelChange(false);
+        } else {
+            m_sheet->takePanelEdit(mark, commit);
+        }
+    };
     if (!commit || !keep) {
-        m_sheet->takePanelEdit(mark, commit);
+        takeEdit();
         return;
     }
     const PanelState before = m_state;
-    m_sheet->takePanelEdit(mark, true);
+    takeEdit();
     if (writesBack()) {
         PanelState kept = m_state;
         keep(before, kept);

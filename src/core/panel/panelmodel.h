@@ -17,6 +17,7 @@ enum class PanelEdit
     Show,       // the controls show the new state; the memo waits (a key, an arrow step)
     Regenerate, // the memo is rewritten from the state; nothing is committed
     Apply,      // the memo is rewritten and committed to the sheet
+    ApplyHere,  // as Apply, but the keyboard focus stays where the user put it
 };
 
 // The panel as the document sees it: holds the state of every control and
@@ -59,6 +60,10 @@ public:
     // back forgets what an unticked or overridden control still held; `keep`
     // (with Apply) puts that back. Nothing is regenerated or committed while
     // the panel does not write back.
+    //
+    // Text typed in the memo and not yet applied is applied first, as a step
+    // of its own (SheetController::applyTypedMemoFirst); the edit then
+    // changes, in the style as typed, the controls it changed.
     void applyPanelEdit(const PanelState &newState, PanelEdit edit,
                         SheetMark mark = SheetMark::Unchanged, const Keep &keep = {});
 

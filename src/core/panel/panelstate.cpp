@@ -34,4 +34,19 @@ bool PanelState::findButton(const QString &objectName, int *group, int *button)
     return false;
 }
 
+const ControlOverride *PanelState::overrideOf(const PanelItem &item) const
+{
+    for (const ControlOverride &o : overrides)
+        if (o.item == item)
+            return &o;
+    return nullptr;
+}
+
+PanelItem PanelState::itemOfLength(int row)
+{
+    if (row == ClipTop || row == ClipRight || row == ClipBottom || row == ClipLeft)
+        return {PanelItem::Clip};
+    return {PanelItem::Length, row};
+}
+
 } // namespace qm::core

@@ -3,6 +3,7 @@
 #include "core/panel/panelvocabulary.h"
 
 #include <array>
+#include <QList>
 #include <QString>
 
 namespace qm::core {
@@ -42,8 +43,32 @@ struct PictureState
     QString caption = NoPictureCaption; // the check box's caption
     bool enabled = false;
     bool ticked = false;
+    // The quote the path stood in when read (null: none); a path that needs
+    // quotes gets '"' when it has none.
+    QChar quote;
 
     bool operator==(const PictureState &) const = default;
+};
+
+// How a declaration the panel could not take decides the property of a
+// control: it stands below the marker, so it wins over what the panel writes.
+enum class OverrideKind
+{
+    Same,    // the same property, later or !important: a change replaces its value
+    BoxSide, // a later margin or padding shorthand: a change sets the side in it
+    Other,   // another shorthand or related property: the controls are disabled
+};
+
+struct ControlOverride
+{
+    PanelItem item; // the controls of one declaration of the emission table
+    OverrideKind kind = OverrideKind::Other;
+    QString winner; // the declaration that wins, as the memo holds it ("margin:0")
+    // The item's declaration text when the style was shown (empty when it
+    // wrote nothing); the controls have changed when they write another.
+    QString shown;
+
+    bool operator==(const ControlOverride &) const = default;
 };
 
 // The complete state of every property control of the panel. Default
@@ -63,8 +88,16 @@ struct PanelState
     std::array<ColorPairState, ColorPairCount> colors;
     bool transparent = false; // BackGroundTransparent ticked
     PictureState picture;
+    // The items whose property a declaration below the marker decides; the
+    // controls show its value (when they can) and a change edits it in place.
+    QList<ControlOverride> overrides;
 
     bool operator==(const PanelState &) const = default;
+
+    const ControlOverride *overrideOf(const PanelItem &item) const;
+    // The item of the emission table a length field belongs to (the four
+    // clip fields share one).
+    static PanelItem itemOfLength(int row);
 
     // Puts a button down, releasing the others of its group; pressing the
     // down button again releases it, as a click does. For both: `group` is a

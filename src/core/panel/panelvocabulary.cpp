@@ -144,7 +144,13 @@ const QList<UnitInfo> &Units()
          QStringLiteral("коэффициент от текущего размера"), 3, 2},
         {QStringLiteral("Z_9"), QStringLiteral("ex"),
          QStringLiteral("коэффициент от единичного размера"), 3, 3},
-        {QStringLiteral("Z_off"), QString(), QStringLiteral("без размера (не рекомендуется)"), 4,
+        {QStringLiteral("Z_10"), QStringLiteral("rem"),
+         QStringLiteral("коэффициент от размера шрифта страницы"), 4, 1},
+        {QStringLiteral("Z_11"), QStringLiteral("vw"), QStringLiteral("сотая доля ширины окна"), 4,
+         2},
+        {QStringLiteral("Z_12"), QStringLiteral("vh"), QStringLiteral("сотая доля высоты окна"), 4,
+         3},
+        {QStringLiteral("Z_off"), QString(), QStringLiteral("без размера (не рекомендуется)"), 5,
          3},
     };
     return units;
@@ -170,7 +176,7 @@ const QString &UnitLetters()
 const std::array<FontComboInfo, FontComboCount> &FontCombos()
 {
     static const QStringList familyItems = {
-        QStringLiteral("Шрифт выкл."), QStringLiteral("serif"),   QStringLiteral("san-serif"),
+        QStringLiteral("Шрифт выкл."), QStringLiteral("serif"),   QStringLiteral("sans-serif"),
         QStringLiteral("cursive"),     QStringLiteral("fantasy"), QStringLiteral("monospace")};
     static const std::array<FontComboInfo, FontComboCount> combos = {
         FontComboInfo{QStringLiteral("Font_Family"), familyItems,

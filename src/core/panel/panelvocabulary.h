@@ -130,16 +130,16 @@ int LengthRowOf(const QString &objectName);
 
 struct UnitInfo
 {
-    QString button;  // Z_1 ... Z_9, Z_off
+    QString button;  // Z_1 ... Z_12, Z_off
     QString caption; // the unit text; empty for Z_off
     QString hint;
-    int row;    // 1..4 in the chooser
+    int row;    // 1..5 in the chooser
     int column; // 1..3
 };
 
-// The nine units and Z_off, in the order of the chooser table.
+// The twelve units and Z_off, in the order of the chooser table.
 const QList<UnitInfo> &Units();
-// "%" and the letters of the unit names, upper case: "%CEIMNPTX".
+// "%" and the letters of the unit names, upper case: "%CEHIMNPRTVWX".
 const QString &UnitLetters();
 inline const QString DefaultUnit = QStringLiteral("px");
 inline const QString UnitCancelCaption = QStringLiteral("Отмена");
@@ -290,6 +290,8 @@ struct PanelItem
     };
     Kind kind;
     int index = 0;
+
+    bool operator==(const PanelItem &) const = default;
 };
 
 // The generator's table: one entry per generated line, the declarations of

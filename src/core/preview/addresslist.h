@@ -9,8 +9,15 @@ namespace qm::core {
 // the address box but never offered again in its list.
 bool isBrowserInternalAddress(const QString &address);
 
+// Whether two addresses name the same page. A local file's address (a path,
+// or a "file:" URL) is compared as the file system compares names: letter
+// case counts on Linux and not on Windows or macOS; any query or fragment
+// behind it is compared as written. Other addresses are compared as URLs: the
+// scheme and the host in any letter case, the rest as written.
+bool isSameAddress(const QString &a, const QString &b);
+
 // Records a completed page in the address list: most recent first, and no two
-// entries that differ only in letter case (the later spelling is kept).
+// entries for the same address (isSameAddress; the later spelling is kept).
 // Returns false, leaving the list alone, for an empty or internal address.
 bool rememberCompletedAddress(QStringList &list, const QString &address);
 

@@ -79,14 +79,43 @@ QString SheetController::windowTitle() const
 
 void SheetController::setMemoLines(const QStringList &lines)
 {
+    // The memo set back to what it showed, or the panel writing out what it
+    // took without a change: the style is still as read.
+    if (m_memoAsRead && (lines == m_memoLines || lines == m_panelLines))
+        return;
     m_memoLines = lines;
-    m_memoTyped = true;
+    m_memoAsRead = false;
+    m_memoChanged = true;
+}
+
+void SheetController::typeMemoLines(const QStringList &lines)
+{
+    if (m_memoAsRead && lines == m_memoLines)
+        return;
+    m_memoLines = lines;
+    m_memoAsRead = false;
+    m_memoChanged = true;
+    if (!m_memoTyped) {
+        m_memoTyped = true;
+        emit historyStateChanged(canUndo(), canRedo());
+    }
+}
+
+bool SheetController::applyTypedMemoFirst()
+{
+    if (!m_memoTyped)
+        return false;
+    const int pushes = m_pushes;
+    applyTypedMemo();
+    emit historyStateChanged(canUndo(), canRedo());
+    return m_pushes != pushes;
 }
 
 void SheetController::selectStyle(int index)
 {
     if (index < 0 || index >= m_table.Count())
         return;
+    applyTypedMemoFirst();
     m_selectedIndex = index;
     ListTagClick();
 }
@@ -96,7 +125,12 @@ bool SheetController::isTextOnly(int index) const
     if (index < 0 || index >= m_table.Count())
         return false;
     const StyleEntry &s = m_table.styles.at(index);
-    return s.block || isBasePageStyle(s.name);
+    return s.block || s.statement || isBasePageStyle(s.name);
+}
+
+bool SheetController::isStatement(int index) const
+{
+    return index >= 0 && index < m_table.Count() && m_table.styles.at(index).statement;
 }
 
 void SheetController::emitList()
@@ -115,11 +149,13 @@ void SheetController::reportError(const QString &text)
 
 void SheetController::commitMemo()
 {
-    if (m_currentStyleIndex < 0 || m_currentStyleIndex >= m_table.Count())
+    if (m_currentStyleIndex < 0 || m_currentStyleIndex >= m_table.Count() || m_memoAsRead)
         return;
-    if (m_table.styles.at(m_currentStyleIndex).declarations == m_memoLines)
+    StyleEntry &s = m_table.styles[m_currentStyleIndex];
+    if (s.statement || s.declarations() == m_memoLines)
         return;
-    m_table.styles[m_currentStyleIndex].declarations = m_memoLines;
+    // Changed: from now on the style is written in the panel's form.
+    s.setDeclarations(m_memoLines);
     if (m_linesCurrent && !m_dirtyStyles.contains(m_currentStyleIndex))
         m_dirtyStyles.append(m_currentStyleIndex);
 }
@@ -127,15 +163,22 @@ void SheetController::commitMemo()
 void SheetController::ListTagClick()
 {
     commitMemo();
+    // Typed text has reached the table (or belongs to no style any more).
+    if (m_memoTyped) {
+        m_memoTyped = false;
+        emit historyStateChanged(canUndo(), canRedo());
+    }
 
     if (m_table.Count() == 0) {
         // Nothing to show: the memo belongs to no style.
         m_selectedIndex = -1;
         m_currentStyleIndex = -1;
         m_memoLines.clear();
+        m_memoAsRead = false;
         m_panel->ClearPanel();
         m_textOnlyShown = true;
         emit panelTextOnly(true);
+        emit memoReadOnly(true);
         emit selectionChanged(-1);
         emit memoChanged(m_memoLines);
         ShowCurrentSheet();
@@ -144,12 +187,23 @@ void SheetController::ListTagClick()
     if (m_selectedIndex < 0 || m_selectedIndex >= m_table.Count())
         m_selectedIndex = 0;
 
-    m_memoLines = m_table.styles.at(m_selectedIndex).declarations;
+    const StyleEntry &style = m_table.styles.at(m_selectedIndex);
     m_currentStyleIndex = m_selectedIndex;
     const bool textOnly = isTextOnly(m_selectedIndex);
-    m_memoLines = m_panel->DeclarationsToPanel(m_memoLines, textOnly);
+    if (style.isAsRead()) {
+        // Looking changes nothing: the memo shows the declarations as they
+        // stand in the file, the panel what it could take from them.
+        m_memoLines = style.declarations();
+        m_panelLines = m_panel->DeclarationsToPanel(m_memoLines, textOnly);
+        m_memoAsRead = true;
+    } else {
+        m_memoLines = m_panel->DeclarationsToPanel(style.declarations(), textOnly);
+        m_panelLines.clear();
+        m_memoAsRead = false;
+    }
     m_textOnlyShown = textOnly;
     emit panelTextOnly(textOnly);
+    emit memoReadOnly(style.statement);
     emit selectionChanged(m_selectedIndex);
     emit memoChanged(m_memoLines);
     ShowCurrentSheet();
@@ -163,6 +217,7 @@ void SheetController::RebuildSheet()
     if (m_history.SheetChanged(sheet)) {
         m_history.PushHistory(sheet, m_selectedIndex);
         m_changedSinceTop = QList<int>();
+        ++m_pushes;
         emit historyStateChanged(canUndo(), canRedo());
     } else if (!m_changedSinceTop) {
         m_changedSinceTop = m_history.stylesDifferingFromTop(sheet);
@@ -419,18 +474,20 @@ void SheetController::NewSheet()
     m_selectedIndex = 0;
     m_currentStyleIndex = 0;
     m_memoLines.clear();
+    m_memoAsRead = false;
     emitList();
     emit memoChanged(m_memoLines);
     m_panel->ClearPanel();
     m_currentFileName.clear();
-    m_format = TextFormat();
+    m_format = TextFormat::forNewSheet();
     m_savedBytes.clear();
+    m_working = SheetPieces();
     m_savedHash.clear();
     m_backupCurrent = false;
     m_backupPath.clear();
     m_disk = FileStamp();
     m_lock.reset();
-    m_memoTyped = false;
+    m_memoChanged = false;
     watchFile();
     setReadOnly(QString());
     emit titleChanged(windowTitle());
@@ -569,7 +626,7 @@ void SheetController::checkOutsideChange()
         return;
     if (now.hash == m_offeredHash)
         return;
-    if (isReadOnly() && !hasUnsavedChanges() && !m_memoTyped) {
+    if (isReadOnly() && !hasUnsavedChanges() && !m_memoChanged) {
         loadSheet(m_currentFileName, m_readOnlyReason, keepLock());
         return;
     }
@@ -642,6 +699,8 @@ bool SheetController::leaveFile()
         rememberDisk(m_savedBytes);
     }
     removeBackups();
+    // What a refresh compares with, should the sheet stay open.
+    m_working = m_disk.hash == m_savedHash ? m_saved : SheetPieces();
     return true;
 }
 
@@ -649,7 +708,9 @@ bool SheetController::AskSaveChanges()
 {
     const Busy busy(m_busy);
     m_canProceed = true;
-    // What the memo holds counts, typed or not.
+    // What the memo holds counts: typed text is applied as the update button
+    // would, anything else committed.
+    applyTypedMemoFirst();
     RebuildSheet();
     if (hasUnsavedChanges()) {
         switch (m_prompts
@@ -827,7 +888,7 @@ bool SheetController::loadSheet(const QString &fullPath, QString readOnlyReason,
         makeBackup(read.bytes, QStringLiteral("Файл открыт без резервной копии: окно просмотра "
                                               "не будет записывать его до сохранения."));
     watchFile();
-    m_memoTyped = false;
+    m_memoChanged = false;
 
     // The table is read from the decoded text itself; the sheet's lines are
     // written from the table by the rebuild below.
@@ -855,6 +916,7 @@ bool SheetController::loadSheet(const QString &fullPath, QString readOnlyReason,
     RebuildSheet();
     ensureFirstSnapshot();
     m_saved = m_history.piecesOf(historySheet());
+    m_working = m_saved;
     return true;
 }
 
@@ -1006,7 +1068,8 @@ bool SheetController::SaveCSSproc()
     SaveLastFileNameCSS();
     m_sheetModified = false;
     m_saved = m_history.piecesOf(historySheet());
-    m_memoTyped = false;
+    m_working = m_saved;
+    m_memoChanged = false;
     if (switched)
         emit statusMessage(QStringLiteral("Файл содержит символы вне кодировки Windows-1251 и "
                                           "сохранён в кодировке UTF-8"));
@@ -1079,6 +1142,10 @@ bool SheetController::writeWorkingCopy()
     // saved state: it is not overwritten before the user saves.
     if (!m_backupCurrent)
         return true;
+    // The file holds this sheet already (nobody changed it, or the change
+    // was written before): nothing is written.
+    if (m_working.sameLines(m_sheetLines))
+        return true;
     switch (guardOutsideChange(Purpose::Refresh)) {
     case Guard::Proceed:
         break;
@@ -1092,6 +1159,15 @@ bool SheetController::writeWorkingCopy()
     }
     TextFormat format = m_format;
     const QByteArray bytes = encodeSheetLines(m_sheetLines, &format);
+    // A file that holds the sheet already is left alone, and so is the file
+    // as opened or saved while the sheet is as it was then: looking at an
+    // unchanged sheet never rewrites it. (The guard above has just found the
+    // file as the editor last knew it.)
+    if (m_disk.known && (m_disk.hash == FileStamp::hashOf(bytes) ||
+                         (!hasUnsavedChanges() && m_disk.hash == m_savedHash))) {
+        m_workingCopyFailing = false;
+        return true;
+    }
     const WriteOutcome w = writeKeepingIdentity(m_currentFileName, bytes, InPlace::WhenNeeded);
     if (!w.ok) {
         emit statusMessage(w.error.section(u'\n', 0, 0));
@@ -1106,6 +1182,7 @@ bool SheetController::writeWorkingCopy()
     rememberDisk(bytes);
     watchFile();
     m_workingCopyFailing = false;
+    m_working = m_history.piecesOf(historySheet());
     return true;
 }
 
@@ -1128,7 +1205,7 @@ bool SheetController::SaveHomePage(const QString &address)
         // address with braces or quotes in it from spilling into the sheet.
         StyleEntry style;
         style.name = QStringLiteral("LINK_HTML");
-        style.declarations = {QStringLiteral("LINK_HTML=") + address + u';'};
+        style.setDeclarations({QStringLiteral("LINK_HTML=") + address + u';'});
         m_table.styles.prepend(style);
         tableReplaced();
         m_selectedIndex = 0;
@@ -1139,7 +1216,7 @@ bool SheetController::SaveHomePage(const QString &address)
         m_selectedIndex = found;
         emit selectionChanged(found);
         ListTagClick();
-        m_memoLines = {QStringLiteral("LINK_HTML=") + address};
+        setMemoLines({QStringLiteral("LINK_HTML=") + address});
         emit memoChanged(m_memoLines);
     }
     RebuildSheet();
@@ -1171,6 +1248,10 @@ void SheetController::loadSnapshot(const EditHistory::Entry &entry)
 
 void SheetController::BackEditExecute()
 {
+    // Typed text first becomes a step of its own, which this undo takes back
+    // and redo brings again; typed text that changed nothing is only tidied.
+    if (m_memoTyped && !applyTypedMemoFirst())
+        return;
     if (!m_history.canUndo())
         return;
     loadSnapshot(m_history.undo());
@@ -1178,7 +1259,7 @@ void SheetController::BackEditExecute()
 
 void SheetController::ForeEditExecute()
 {
-    if (!m_history.canRedo())
+    if (!canRedo())
         return;
     loadSnapshot(m_history.redo());
 }

@@ -72,15 +72,34 @@ public:
     const EditHistory &history() const { return m_history; }
     QString windowTitle() const;
 
-    // The list's selected item (-1 for none) and the memo of the current style.
+    // The list's selected item (-1 for none).
     int selectedIndex() const { return m_selectedIndex; }
+    // The memo of the current style. A style nobody has changed yet shows
+    // its declarations as they stand in the file; nothing of it is written
+    // back until the style is changed.
     const QStringList &memoLines() const { return m_memoLines; }
-    // The user typed in the memo: remembered, applied by the next command.
+    // What the panel's generator starts from: the memo, or for a style still
+    // as read what the panel made of it when it was shown.
+    const QStringList &memoForPanel() const { return m_memoAsRead ? m_panelLines : m_memoLines; }
+    // The memo's lines as the panel or a command wrote them. Lines equal to
+    // those the style was shown with change nothing.
     void setMemoLines(const QStringList &lines);
+    // The user typed in the memo. The text is the style's at once and is
+    // applied, as BtnStyleUpdate does, before the next panel change, change
+    // of style, undo, new, open or leaving; until then it is a change that
+    // redo cannot go past.
+    void typeMemoLines(const QStringList &lines);
+    // Text typed in the memo that no command has applied yet.
+    bool memoTyped() const { return m_memoTyped; }
+    // Applies typed memo text, if any, as a step of its own. True when that
+    // step changed the sheet.
+    bool applyTypedMemoFirst();
     // The user clicked an item of the list.
     void selectStyle(int index);
-    // A text-only style: a nested block or the base-page style.
+    // A text-only entry: a nested block, a statement or the base-page style.
     bool isTextOnly(int index) const;
+    // A statement (@charset, @import, ...): shown, never edited or renamed.
+    bool isStatement(int index) const;
     // True while the shown style is edited as text only, or no style is
     // shown: the panel then writes nothing back (panelTextOnly tells it).
     bool textOnlyShown() const { return m_textOnlyShown; }
@@ -163,8 +182,9 @@ public:
     // --- history ---------------------------------------------------------
     void BackEditExecute();
     void ForeEditExecute();
-    bool canUndo() const { return m_history.canUndo(); }
-    bool canRedo() const { return m_history.canRedo(); }
+    // Typed memo text counts as a change: undo takes it back, redo waits.
+    bool canUndo() const { return m_memoTyped || m_history.canUndo(); }
+    bool canRedo() const { return !m_memoTyped && m_history.canRedo(); }
 
 signals:
     void styleListChanged(const QStringList &names);
@@ -178,6 +198,8 @@ signals:
     void basePageRequested();
     void refreshRequested();
     void panelTextOnly(bool textOnly);
+    // The memo shows a statement, which cannot be edited.
+    void memoReadOnly(bool readOnly);
     void readOnlyChanged(bool readOnly, const QString &reason);
     // A commit is about to move the memo into the table: the ui moves the
     // keyboard focus away from the field being edited, so that it applies first.
@@ -223,7 +245,6 @@ private:
     void computeOffsets();
     EditHistory::Sheet historySheet() const;
     QString dialogDir() const;
-    QStringList committedMemo() const;
 
     LockTake takeLock(const QString &path);
     static LockTake keepLock();
@@ -265,6 +286,12 @@ private:
     bool m_canProceed = true;
     int m_selectedIndex = -1;
     QStringList m_memoLines;
+    bool m_memoTyped = false;
+    int m_pushes = 0; // snapshots pushed by RebuildSheet so far
+    // The memo still shows the current style as read; m_panelLines is what
+    // the panel made of it.
+    bool m_memoAsRead = false;
+    QStringList m_panelLines;
     bool m_textOnlyShown = false;
     bool m_autoRefresh = false;
 
@@ -276,6 +303,9 @@ private:
     // pieces, rather than as a second list of every line.)
     SheetPieces m_saved;
     QByteArray m_savedBytes;
+    // The lines the working copy on disk holds (a refresh writes only when
+    // the sheet differs from them).
+    SheetPieces m_working;
     bool m_backupCurrent = false; // the backup file holds m_savedBytes
     bool m_workingCopyFailing = false;
     QByteArray m_savedHash;
@@ -285,7 +315,9 @@ private:
     // when the user chose to keep the editor's version over another's).
     FileStamp m_disk;
     QByteArray m_offeredHash; // another program's version already offered
-    bool m_memoTyped = false;
+    // The memo was written to (typed or regenerated) since the sheet was
+    // opened or saved.
+    bool m_memoChanged = false;
     std::unique_ptr<SheetLock> m_lock;
     QFileSystemWatcher m_watcher;
     QTimer m_outsideTimer;

@@ -101,6 +101,9 @@ void StyleListCommands::NewStyle(const QString &selector)
 
 bool StyleListCommands::canRename(const QString &name) const
 {
+    // A statement is its text; it has no selector to rename.
+    if (m_sheet.isStatement(m_sheet.selectedIndex()))
+        return false;
     // An empty selector would be written as " {" and end the reading of the
     // sheet there.
     if (name.trimmed().isEmpty()) {
@@ -185,7 +188,21 @@ void StyleListCommands::Down()
 void StyleListCommands::Sort()
 {
     const HMassiv &before = m_sheet.StyleTable();
-    const QList<int> order = sortedOrder(before.allNames());
+    // Statements keep their order in front (an @import after a rule is
+    // ignored by browsers); the styles follow, sorted.
+    QList<int> order;
+    QList<int> styles;
+    QStringList names;
+    for (int i = 0; i < before.Count(); ++i) {
+        if (before.styles.at(i).statement) {
+            order.append(i);
+        } else {
+            styles.append(i);
+            names.append(before.Names(i));
+        }
+    }
+    for (const int k : sortedOrder(names))
+        order.append(styles.at(k));
     HMassiv table = before;
     int selected = -1;
     int current = -1;

@@ -1,6 +1,5 @@
 #include "core/sheet/sheetreader.h"
-#include "core/io/charscan.h"
-#include <vector>
+#include "core/sheet/csstokens.h"
 
 namespace qm::core {
 
@@ -10,23 +9,6 @@ bool isTrimmable(QChar c)
 {
     const char16_t u = c.unicode();
     return u <= 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F) || u == 0xA0 || u == 0xFEFF;
-}
-
-// A body line with its leading characters of codes 0 to 32 removed; a line of
-// such characters only keeps its last one.
-QStringView trimBodyPiece(QStringView piece)
-{
-    qsizetype i = 0;
-    while (i + 1 < piece.size() && piece.at(i).unicode() < 33)
-        ++i;
-    return piece.mid(i);
-}
-
-// Index of the first character at or after i that matters inside a body,
-// or n.
-qsizetype nextBodySpecial(const char16_t *d, qsizetype i, qsizetype n)
-{
-    return findFirstOf<u'/', u'"', u'\'', u'\\', u'{', u'}'>(d, i, n);
 }
 
 // Characters that already separate the parts of a selector, so a line break
@@ -81,6 +63,13 @@ private:
     const QList<DecodedText::LineRange> *m_ranges = nullptr;
 };
 
+// A place in the lines read.
+struct Pos
+{
+    qsizetype line = 0;
+    qsizetype col = 0;
+};
+
 class Reader
 {
 public:
@@ -91,17 +80,9 @@ public:
         for (m_line = 0; m_line < m_lines.size(); ++m_line) {
             const QStringView text = m_lines.at(m_line);
             qsizetype i = 0;
-            while (i < text.size()) {
-                switch (m_mode) {
-                case Mode::Prelude:
-                    i = prelude(text, i);
-                    break;
-                case Mode::Body:
-                    i = body(text, i);
-                    break;
-                }
-            }
-            endOfLine(text);
+            while (i < text.size())
+                i = m_mode == Mode::Prelude ? prelude(text, i) : body(text, i);
+            endOfLine();
         }
         finish();
         return std::move(m_table);
@@ -114,184 +95,153 @@ private:
         Body
     };
 
-    // Comment and string scanning shared by prelude and body. Returns the
-    // index after what was consumed, or -1 when c starts nothing special.
-    qsizetype skipCommentOrString(QStringView text, qsizetype i)
-    {
-        if (m_inComment) {
-            const qsizetype end = text.indexOf(u"*/", i);
-            if (end < 0)
-                return text.size();
-            m_inComment = false;
-            return end + 2;
-        }
-        if (!m_quote.isNull()) {
-            for (qsizetype j = i; j < text.size(); ++j) {
-                const QChar c = text.at(j);
-                if (c == u'\\') {
-                    ++j;
-                } else if (c == m_quote) {
-                    m_quote = QChar();
-                    return j + 1;
-                }
-            }
-            return text.size();
-        }
-        return -1;
-    }
-
     qsizetype prelude(QStringView text, qsizetype i)
     {
-        if (m_inComment) {
-            const qsizetype end = text.indexOf(u"*/", i);
-            const qsizetype stop = end < 0 ? text.size() : end + 2;
-            m_leadingText += text.mid(i, stop - i);
-            if (end >= 0)
-                m_inComment = false;
-            return stop;
+        if (!m_started) {
+            // Blanks and comments before a selector lie between entries.
+            if (m_scan.inComment) {
+                const qsizetype end = text.indexOf(u"*/", i);
+                if (end < 0)
+                    return text.size();
+                m_scan.inComment = false;
+                return end + 2;
+            }
+            while (i < text.size() && (text.at(i).unicode() <= 32 || text.at(i).unicode() == 0x7F))
+                ++i;
+            if (i == text.size())
+                return i;
+            const char16_t c = text.at(i).unicode();
+            if (c == u'/' && i + 1 < text.size() && text.at(i + 1) == u'*') {
+                m_scan.inComment = true;
+                return i + 2;
+            }
+            m_started = true;
+            m_start = {m_line, i};
+            m_atRule = c == u'@';
         }
-        if (!m_quote.isNull()) {
-            const qsizetype stop = skipCommentOrString(text, i);
-            appendSelector(text.mid(i, stop - i));
-            return stop;
-        }
-        const QChar c = text.at(i);
-        if (c == u'/' && i + 1 < text.size() && text.at(i + 1) == u'*') {
-            if (!m_leadingText.isEmpty())
-                m_leadingText += m_breakSinceComment ? u'\n' : u' ';
-            m_leadingText += QLatin1String("/*");
-            m_breakSinceComment = false;
-            m_inComment = true;
-            return i + 2;
-        }
-        if (c == u'{') {
-            openStyle(i);
-            return i + 1;
-        }
-        if (c == u'"' || c == u'\'') {
-            m_quote = c;
-            appendSelector(QStringView(&c, 1));
-            return i + 1;
-        }
-        if (c == u'\\' && i + 1 < text.size()) {
-            appendSelector(text.mid(i, 2));
-            return i + 2;
-        }
-        // A control character leaves a blank, so that what stood around it
-        // does not fuse ("/" and "*" into a comment mark).
-        if (c == u'\t' || c.unicode() < 32 || c.unicode() == 0x7F) {
-            appendSelector(u" ");
-            return i + 1;
-        }
-        // A slash that opens no comment ("url(css/base.css)") and a backslash
-        // at the end of a line are selector text like any other.
-        if (c == u'/' || c == u'\\') {
-            appendSelector(text.mid(i, 1));
-            return i + 1;
-        }
-        // A run of ordinary characters goes in at once.
-        qsizetype j = i;
-        while (j < text.size()) {
-            const char16_t u = text.at(j).unicode();
-            if (u < 32 || u == 0x7F || u == u'/' || u == u'{' || u == u'"' || u == u'\'' ||
-                u == u'\\')
-                break;
-            ++j;
-        }
-        if (j > i)
-            appendSelector(text.mid(i, j - i));
-        return j > i ? j : i + 1;
+        // An at-rule without a block ends at its ";"; for a selector a ";"
+        // is just a character.
+        const qsizetype j = m_scan.next(text, i, m_atRule);
+        if (j == text.size())
+            return j;
+        if (text.at(j) == u'{')
+            openStyle(j);
+        else if (text.at(j) == u';')
+            statement(j);
+        // A "}" with no block open is part of the selector.
+        return j + 1;
     }
 
-    void appendSelector(QStringView s)
+    // A piece of a line as a string; the pieces most sheets repeat at every
+    // rule are shared, not made anew.
+    static QString pieceString(QStringView piece)
     {
-        if (s.isEmpty())
-            return;
-        if (m_pendingBreak && !s.at(0).isSpace()) {
-            if (!m_selector.isEmpty() && !m_selector.back().isSpace() &&
-                !joinsWithoutBlank(m_selector.back(), s.at(0)))
-                m_selector += u' ';
-            m_pendingBreak = false;
+        static const QString closing = QStringLiteral("}");
+        if (piece.size() == 1 && piece.front() == u'}')
+            return closing;
+        return piece.toString();
+    }
+
+    // The text from one place to another, split at the line breaks.
+    QStringList pieces(Pos from, Pos to) const
+    {
+        // What usually stands between two rules: the rest of a line, or that
+        // and one empty line.
+        static const QStringList none{QString()};
+        static const QStringList oneBreak{QString(), QString()};
+        static const QStringList twoBreaks{QString(), QString(), QString()};
+        const qsizetype n = to.line - from.line + 1;
+        if (n <= 3 && (from.line == to.line || from.col == m_lines.at(from.line).size()) &&
+            to.col == 0 && (n < 3 || m_lines.at(from.line + 1).isEmpty()))
+            return n == 2 ? oneBreak : n == 3 ? twoBreaks : none;
+        QStringList out;
+        out.reserve(n);
+        for (qsizetype l = from.line; l <= to.line; ++l) {
+            const QStringView t = m_lines.at(l);
+            const qsizetype b = l == from.line ? from.col : 0;
+            const qsizetype e = l == to.line ? to.col : t.size();
+            out.append(pieceString(t.mid(b, e - b)));
         }
-        m_selector += s;
+        return out;
+    }
+
+    // The name of the entry whose text runs from m_start to `end`: its lines
+    // joined (a blank where the two parts would otherwise fuse), control
+    // characters as blanks, trimmed.
+    QString nameUpTo(Pos end) const
+    {
+        QString name;
+        for (qsizetype l = m_start.line; l <= end.line; ++l) {
+            const QStringView t = m_lines.at(l);
+            const qsizetype b = l == m_start.line ? m_start.col : 0;
+            const qsizetype e = l == end.line ? end.col : t.size();
+            if (b >= e)
+                continue;
+            if (l != m_start.line && !name.isEmpty() && !name.back().isSpace() &&
+                !t.at(b).isSpace() && !joinsWithoutBlank(name.back(), t.at(b)))
+                name += u' ';
+            const qsizetype from = name.size();
+            name += t.mid(b, e - b);
+            for (qsizetype k = from; k < name.size(); ++k) {
+                const char16_t c = name.at(k).unicode();
+                if (c < 32 || c == 0x7F)
+                    name[k] = u' ';
+            }
+        }
+        return TrimSelector(name);
+    }
+
+    StyleEntry &newEntry()
+    {
+        StyleEntry &entry = m_table.styles.emplaceBack();
+        entry.leading = pieces(m_end, m_start);
+        entry.readOrder = m_order++;
+        return entry;
+    }
+
+    void statement(qsizetype at)
+    {
+        StyleEntry &entry = newEntry();
+        const Pos end{m_line, at + 1};
+        entry.statement = true;
+        entry.name = nameUpTo(end);
+        StyleSource source;
+        source.lines = pieces(m_start, end);
+        source.name = entry.name;
+        entry.setSource(std::move(source));
+        if (m_spans)
+            m_spans->append({int(m_start.line), int(m_start.col), int(m_line), int(at)});
+        m_end = end;
+        m_started = false;
+        m_atRule = false;
     }
 
     void openStyle(qsizetype at)
     {
-        StyleEntry style;
-        style.name = TrimSelector(m_selector);
-        if (!m_leadingText.isEmpty())
-            style.leading = m_leadingText.split(u'\n');
-        m_table.styles.append(std::move(style));
+        StyleEntry &entry = newEntry();
+        entry.name = nameUpTo({m_line, at});
+        m_openLine = int(m_line - m_start.line);
+        m_openCol = int(m_line == m_start.line ? at - m_start.col : at);
         if (m_spans)
             m_spans->append({int(m_line), int(at), 0, 0});
-        // Emptied, not freed: the next style reuses the space.
-        m_selector.resize(0);
-        m_leadingText.resize(0);
-        m_pendingBreak = false;
-        m_breakSinceComment = false;
-
         m_mode = Mode::Body;
-        m_depth = 1;
-        m_bodyLine = m_line;
-        m_bodyCol = at + 1;
-        m_segmentStart = at + 1;
-        m_decl.clear();
-        m_decl.emplace_back();
     }
 
     qsizetype body(QStringView text, qsizetype i)
     {
-        const char16_t *d = text.utf16();
-        const qsizetype n = text.size();
-        while (i < n) {
-            if (m_inComment || !m_quote.isNull()) {
-                i = skipCommentOrString(text, i);
-                continue;
+        for (;;) {
+            const qsizetype j = m_scan.next(text, i, false);
+            if (j == text.size())
+                return j;
+            if (text.at(j) == u'}') {
+                closeStyle(j);
+                return j + 1;
             }
-            i = nextBodySpecial(d, i, n);
-            if (i == n)
-                break;
-            switch (d[i]) {
-            case u'/':
-                if (i + 1 < n && d[i + 1] == u'*') {
-                    m_inComment = true;
-                    i += 2;
-                    continue;
-                }
-                break;
-            case u'"':
-            case u'\'':
-                m_quote = QChar(d[i]);
-                break;
-            case u'\\':
-                ++i;
-                break;
-            case u'{':
-                ++m_depth;
-                m_table.styles.last().block = true;
-                break;
-            case u'}':
-                if (--m_depth == 0) {
-                    closeStyle(i);
-                    return i + 1;
-                }
-                break;
-            default:
-                break;
-            }
-            ++i;
+            // A "{" of the body's own: a nested block.
+            m_scan.closers.append(u'}');
+            m_table.styles.last().block = true;
+            i = j + 1;
         }
-        return n;
-    }
-
-    void takeSegment(QStringView segment, bool lineGoesOn)
-    {
-        if (segment.isEmpty())
-            return;
-        m_decl.back() = trimBodyPiece(segment);
-        if (lineGoesOn)
-            m_decl.emplace_back();
     }
 
     // at: index of the closing brace in the current line, or -1 at the end
@@ -299,80 +249,40 @@ private:
     void closeStyle(qsizetype at)
     {
         StyleEntry &style = m_table.styles.last();
+        const Pos end = at >= 0 ? Pos{m_line, at + 1} : Pos{m_line, m_lines.at(m_line).size()};
         if (m_spans) {
             StyleSpan &span = m_spans->last();
             span.closeLine = int(m_line);
             span.closeCol = at >= 0 ? int(at) : int(m_lines.at(m_line).size());
         }
-        if (style.block) {
-            style.declarations = blockLines(at);
-        } else {
-            if (at >= 0)
-                takeSegment(m_lines.at(m_line).mid(m_segmentStart, at - m_segmentStart), false);
-            style.declarations.reserve(qsizetype(m_decl.size()));
-            for (const QStringView piece : m_decl)
-                style.declarations.emplaceBack(piece.data(), piece.size());
-        }
-        m_decl.clear();
+        StyleSource source;
+        source.lines = pieces(m_start, end);
+        source.openLine = m_openLine;
+        source.openCol = m_openCol;
+        source.cutOff = at < 0;
+        source.name = style.name;
+        // The declarations are read from it when first asked for.
+        style.setSource(std::move(source));
         m_mode = Mode::Prelude;
-        m_inComment = false;
-        m_quote = QChar();
-        m_tailLine = m_line;
-        m_tailCol = at + 1;
+        m_scan = TokenScan();
+        m_started = false;
+        m_atRule = false;
+        m_end = end;
     }
 
-    // The inner text of a block style, verbatim, less a blank first line (the
-    // rest of the opening brace's line) and a blank last line (what stands
-    // before the closing brace on its line).
-    QStringList blockLines(qsizetype at) const
-    {
-        QStringList out;
-        const qsizetype endLine = at >= 0 ? m_line : m_lines.size() - 1;
-        for (qsizetype l = m_bodyLine; l <= endLine && l < m_lines.size(); ++l) {
-            const QStringView t = m_lines.at(l);
-            qsizetype from = l == m_bodyLine ? m_bodyCol : 0;
-            qsizetype to = (l == endLine && at >= 0) ? at : t.size();
-            out.append(t.mid(from, to - from).toString());
-        }
-        auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
-        if (!out.isEmpty() && blank(out.first()))
-            out.removeFirst();
-        if (!out.isEmpty() && blank(out.last()))
-            out.removeLast();
-        return out;
-    }
-
-    void endOfLine(QStringView text)
-    {
-        if (m_mode == Mode::Body) {
-            if (!m_table.styles.last().block && m_line < m_lines.size())
-                takeSegment(text.mid(m_segmentStart), true);
-            m_segmentStart = 0;
-            m_quote = QChar(); // an unclosed string ends at its line
-            return;
-        }
-        m_quote = QChar();
-        if (m_inComment)
-            m_leadingText += u'\n';
-        else
-            m_breakSinceComment = true;
-        if (!m_selector.isEmpty() && !m_selector.back().isSpace())
-            m_pendingBreak = true;
-    }
+    void endOfLine() { m_scan.endLine(); }
 
     void finish()
     {
         if (m_mode == Mode::Body) {
             m_line = m_lines.size() - 1;
             closeStyle(-1);
-            return;
         }
-        // Whatever follows the last rule, kept as written.
-        for (qsizetype l = m_tailLine; l < m_lines.size(); ++l) {
-            const QStringView t = l == m_tailLine ? m_lines.at(l).mid(m_tailCol) : m_lines.at(l);
-            if (!t.trimmed().isEmpty())
-                m_table.trailing.append(t.toString());
-        }
+        // Whatever follows the last entry, kept as written.
+        const qsizetype last = m_lines.size() - 1;
+        if (last >= 0 && (m_order == 0 || m_end.line < last || m_end.col < m_lines.at(last).size()))
+            m_table.trailing = pieces(m_end, {last, m_lines.at(last).size()});
+        m_table.trailingAfter = m_order - 1;
     }
 
     const Lines &m_lines;
@@ -380,23 +290,17 @@ private:
     HMassiv m_table;
     qsizetype m_line = 0;
     Mode m_mode = Mode::Prelude;
-    bool m_inComment = false;
-    QChar m_quote;
+    TokenScan m_scan;
+    int m_order = 0;
 
-    QString m_selector;
-    bool m_pendingBreak = false;
-    QString m_leadingText;
-    bool m_breakSinceComment = false;
+    Pos m_end;   // just after the entry read last
+    Pos m_start; // the first character of the entry being read
+    bool m_started = false;
+    bool m_atRule = false;
 
-    int m_depth = 0;
-    qsizetype m_bodyLine = 0;
-    qsizetype m_bodyCol = 0;
-    qsizetype m_segmentStart = 0;
-    // The declaration lines of the open style, as views into the lines read.
-    std::vector<QStringView> m_decl;
-
-    qsizetype m_tailLine = 0;
-    qsizetype m_tailCol = 0;
+    // Where the "{" of the open style stands in its text.
+    int m_openLine = 0;
+    int m_openCol = 0;
 };
 
 } // namespace

@@ -48,7 +48,7 @@ void apply(TMainForm &form, SettingsStore &store)
         bool ok = false;
         const int tab = read(store, "Viewer").toInt(&ok);
         if (ok && tab >= 0 && tab <= PreviewBinder::PreView)
-            form.previewBinder()->setViewerTab(tab);
+            form.previewBinder()->showStoredTab(tab);
     }
     if (has(store, "PanelListWidth")) {
         bool ok = false;

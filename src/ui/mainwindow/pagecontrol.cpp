@@ -1,4 +1,5 @@
 #include "ui/mainwindow/pagecontrol.h"
+#include "ui/flowlayout.h"
 
 #include <QButtonGroup>
 #include <QLayout>
@@ -8,68 +9,32 @@
 
 namespace {
 
-// Lays its items out left to right and starts a new row where the next one
-// would not fit.
-class WrapLayout : public QLayout
+// A tab as wide as its caption and its frame: the five captions of the
+// property pages then take two rows of the narrow column, not three.
+class PageTab : public QToolButton
 {
 public:
-    explicit WrapLayout(QWidget *parent) : QLayout(parent)
+    static constexpr int Padding = 2;
+    static constexpr int Border = 1;
+
+    explicit PageTab(QWidget *parent) : QToolButton(parent)
     {
-        setContentsMargins(0, 0, 0, 0);
-        setSpacing(0);
-    }
-    ~WrapLayout() override
-    {
-        while (QLayoutItem *item = takeAt(0))
-            delete item;
+        setStyleSheet(
+            QStringLiteral(
+                "QToolButton { padding: %1px %1px; border: %2px solid transparent; }"
+                "QToolButton:checked { background: palette(base); border: %2px solid palette(mid);"
+                " border-bottom: %2px solid palette(base); }")
+                .arg(Padding)
+                .arg(Border));
     }
 
-    void addItem(QLayoutItem *item) override { m_items.append(item); }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem *takeAt(int index) override
+    QSize sizeHint() const override
     {
-        return index >= 0 && index < m_items.size() ? m_items.takeAt(index) : nullptr;
+        const int frame = 2 * (Padding + Border);
+        return QSize(fontMetrics().horizontalAdvance(text()) + frame,
+                     QToolButton::sizeHint().height());
     }
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
-    void setGeometry(const QRect &rect) override
-    {
-        QLayout::setGeometry(rect);
-        arrange(rect, true);
-    }
-    QSize sizeHint() const override { return minimumSize(); }
-    QSize minimumSize() const override
-    {
-        QSize size;
-        for (const QLayoutItem *item : m_items)
-            size = size.expandedTo(item->minimumSize());
-        return size;
-    }
-
-private:
-    int arrange(const QRect &rect, bool place) const
-    {
-        int x = rect.x();
-        int y = rect.y();
-        int rowHeight = 0;
-        for (QLayoutItem *item : m_items) {
-            const QSize hint = item->sizeHint();
-            if (x > rect.x() && x + hint.width() > rect.right() + 1) {
-                x = rect.x();
-                y += rowHeight;
-                rowHeight = 0;
-            }
-            if (place)
-                item->setGeometry(QRect(QPoint(x, y), hint));
-            x += hint.width();
-            rowHeight = qMax(rowHeight, hint.height());
-        }
-        return y + rowHeight - rect.y();
-    }
-
-    QList<QLayoutItem *> m_items;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 };
 
 } // namespace
@@ -78,7 +43,7 @@ PageControl::PageControl(QWidget *parent)
     : QWidget(parent), m_tabs(new QWidget(this)), m_stack(new QStackedWidget(this)),
       m_group(new QButtonGroup(this))
 {
-    new WrapLayout(m_tabs);
+    new FlowLayout(m_tabs);
     m_tabs->setObjectName(QStringLiteral("PageTabs"));
     m_tabs->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     m_stack->setFrameShape(QFrame::StyledPanel);
@@ -94,15 +59,11 @@ PageControl::PageControl(QWidget *parent)
 int PageControl::addPage(QWidget *page, const QString &caption)
 {
     const int index = m_stack->addWidget(page);
-    auto *tab = new QToolButton(m_tabs);
+    auto *tab = new PageTab(m_tabs);
     tab->setText(caption);
     tab->setCheckable(true);
     tab->setAutoRaise(true);
     tab->setFocusPolicy(Qt::TabFocus);
-    tab->setStyleSheet(QStringLiteral(
-        "QToolButton { padding: 2px 5px; border: 1px solid transparent; }"
-        "QToolButton:checked { background: palette(base); border: 1px solid palette(mid);"
-        " border-bottom: 1px solid palette(base); }"));
     m_group->addButton(tab, index);
     m_tabs->layout()->addWidget(tab);
     if (index == 0)

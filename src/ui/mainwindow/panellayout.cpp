@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -53,6 +54,7 @@ PanelLayout::PanelLayout(const Parts &parts, QObject *parent)
     });
     m.client->installEventFilter(this);
     m.PanelALL->installEventFilter(this);
+    m.PanelToolStyle->installEventFilter(this);
     m.PanelALL->setMouseTracking(true);
     m.client->setMinimumSize(MinAllWidth + SplitterWidth + MinListWidth, MinAllHeight);
     relayout();
@@ -63,6 +65,10 @@ bool PanelLayout::eventFilter(QObject *watched, QEvent *event)
     if (watched == m.client && event->type() == QEvent::Resize) {
         relayout();
         FormResize();
+    } else if (watched == m.PanelToolStyle && event->type() == QEvent::LayoutRequest) {
+        // A tool bar gained or lost a row.
+        if (m.PanelToolStyle->height() != toolStyleHeight(m.PanelToolStyle->width()))
+            relayout();
     } else if (watched == m.PanelALL && event->type() == QEvent::MouseMove) {
         PanelALLMouseMove(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
     }
@@ -83,8 +89,9 @@ void PanelLayout::relayout()
         m.SplitterList->setGeometry(allWidth, 0, SplitterWidth, h);
         m.SplitterList->show();
         m.PanelList->setGeometry(allWidth + SplitterWidth, 0, docked, h);
-        m.PanelToolStyle->setGeometry(0, 0, allWidth, ToolStyleHeight);
-        m.Viewer->setGeometry(0, ToolStyleHeight, allWidth, qMax(0, h - ToolStyleHeight));
+        const int toolHeight = toolStyleHeight(allWidth);
+        m.PanelToolStyle->setGeometry(0, 0, allWidth, toolHeight);
+        m.Viewer->setGeometry(0, toolHeight, allWidth, qMax(0, h - toolHeight));
     } else {
         m.PanelALL->setGeometry(0, 0, w, h);
         m.Viewer->setGeometry(HotStrip, HotStrip, qMax(0, w - 2 * HotStrip), qMax(0, h - HotStrip));
@@ -95,13 +102,29 @@ void PanelLayout::relayout()
         else if (m_listPlace == ListPlace::OutLeft)
             left = -listWidth;
         m.PanelList->setGeometry(left, HotStrip, listWidth, qMax(0, h - HotStrip));
-        m.PanelToolStyle->setGeometry(0, m_toolShown ? 0 : -ToolStyleHeight, w, ToolStyleHeight);
+        const int toolHeight = toolStyleHeight(w);
+        m.PanelToolStyle->setGeometry(0, m_toolShown ? 0 : -toolHeight, w, toolHeight);
     }
     // The focus sink lies under the page control, where it is never seen.
     m.ZF->setGeometry(m.Viewer->x() + 2, m.Viewer->y() + 2, 2, 2);
     m.ZF->lower();
     m.PanelToolStyle->raise();
     m.PanelList->raise();
+}
+
+// The rows each bar takes at that width, asked of the bars themselves.
+int PanelLayout::toolStyleHeight(int width) const
+{
+    int height = 0;
+    const QLayout *bars = m.PanelToolStyle->layout();
+    for (int i = 0; bars && i < bars->count(); ++i) {
+        const QWidget *bar = bars->itemAt(i)->widget();
+        if (!bar || bar->isHidden())
+            continue;
+        const int rows = bar->heightForWidth(width);
+        height += rows >= 0 ? rows : bar->sizeHint().height();
+    }
+    return qMax(ToolStyleHeight, height);
 }
 
 void PanelLayout::FloatPanelExecute()

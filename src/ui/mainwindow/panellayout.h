@@ -55,6 +55,8 @@ public:
         QAction *FloatPanel;
     };
 
+    // The tool panel's height while its three bars fit on three rows; where
+    // they wrap, it grows by the rows they take.
     static constexpr int ToolStyleHeight = 84;
     static constexpr int HotStrip = 6;
     static constexpr int SplitterWidth = 4;
@@ -93,6 +95,7 @@ private:
         OutLeft
     };
     void relayout();
+    int toolStyleHeight(int width) const;
     static bool containsWithEdges(const QRect &rect, const QPoint &point);
     QRect screenRect(const QWidget *widget) const;
 

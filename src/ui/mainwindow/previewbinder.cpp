@@ -65,26 +65,8 @@ void PreviewBinder::ViewerChange(int tab)
         m_sheet.ShowCurrentSheet();
         break;
     case CssDiskView: {
-        // The sheet as opened or last saved: its backup copy, or for a
-        // read-only sheet (which has none) the bytes kept in memory.
-        QByteArray bytes;
-        bool have = false;
-        if (m_sheet.isReadOnly() && !m_sheet.CurrentFileName().isEmpty()) {
-            bytes = m_sheet.savedBytes();
-            have = true;
-        } else if (const QString backup = m_sheet.backupPath(); !backup.isEmpty()) {
-            have = readBackupFile(backup, &bytes, nullptr);
-        }
-        // The copy on disk is most often the state the sheet was opened or
-        // saved in, which is held already; the view decodes the lines it
-        // shows from the bytes.
-        if (have && bytes == m_sheet.savedBytes())
-            bytes = m_sheet.savedBytes();
-        SheetFileLines lines = have ? SheetFileLines(bytes) : SheetFileLines();
-        if (lines.ok()) {
-            m_diskMemo->setText(std::move(lines));
+        if (showDiskCopy())
             break;
-        }
         if (m_prompts)
             m_prompts->inform(QStringLiteral("Quillmere"),
                               QStringLiteral("Для возможности просмотра файл должен быть \n"
@@ -94,6 +76,49 @@ void PreviewBinder::ViewerChange(int tab)
         break;
     }
     default:
+        break;
+    }
+}
+
+bool PreviewBinder::showDiskCopy()
+{
+    // The sheet as opened or last saved: its backup copy, or for a read-only
+    // sheet (which has none) the bytes kept in memory.
+    QByteArray bytes;
+    bool have = false;
+    if (m_sheet.isReadOnly() && !m_sheet.CurrentFileName().isEmpty()) {
+        bytes = m_sheet.savedBytes();
+        have = true;
+    } else if (const QString backup = m_sheet.backupPath(); !backup.isEmpty()) {
+        have = readBackupFile(backup, &bytes, nullptr);
+    }
+    // The copy on disk is most often the state the sheet was opened or saved
+    // in, which is held already; the view decodes the lines it shows from
+    // the bytes.
+    if (have && bytes == m_sheet.savedBytes())
+        bytes = m_sheet.savedBytes();
+    SheetFileLines lines = have ? SheetFileLines(bytes) : SheetFileLines();
+    if (!lines.ok())
+        return false;
+    m_diskMemo->setText(std::move(lines));
+    return true;
+}
+
+void PreviewBinder::showStoredTab(int tab)
+{
+    setViewerTab(tab);
+    switch (tab) {
+    case CSSView:
+        m_sheet.RebuildSheet();
+        m_sheet.ShowCurrentSheet();
+        break;
+    case CssDiskView:
+        // A sheet never saved has no copy on disk: the tab stays empty, and
+        // start-up is no time for the message about it.
+        showDiskCopy();
+        break;
+    default:
+        // The page: opening the sheet already went to its base page.
         break;
     }
 }

@@ -35,8 +35,15 @@ public:
     void SaveHomePageExecute();
     // Makes a tab active as the program does: ViewerChange does not run.
     void setViewerTab(int tab);
+    // The tab stored from the last run, shown with its content at start-up
+    // and without asking anything.
+    void showStoredTab(int tab);
 
 private:
+    // Shows the sheet as last opened or saved (its backup copy); false when
+    // there is none to show.
+    bool showDiskCopy();
+
     qm::core::SheetController &m_sheet;
     qm::core::Prompts *m_prompts;
     PreviewPane *m_pane;

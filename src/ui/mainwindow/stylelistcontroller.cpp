@@ -61,7 +61,8 @@ void StyleListController::placeRenameField()
 
 void StyleListController::ListTagDblClick()
 {
-    if (!m_list->currentItem())
+    // A statement has no selector to rename.
+    if (!m_list->currentItem() || m_sheet.isStatement(m_list->currentRow()))
         return;
     m_renameField->setText(m_list->currentItem()->text());
     placeRenameField();

@@ -62,12 +62,15 @@ TextEditingController::TextEditingController(SheetController &sheet, const Parts
 {
     m.HCSSMemo->setLines(m_sheetLines.get());
     connect(&sheet, &SheetController::memoChanged, this, &TextEditingController::showMemo);
+    connect(&sheet, &SheetController::memoReadOnly, m.CSSMemo, &QPlainTextEdit::setReadOnly);
     connect(&sheet, &SheetController::sheetShown, this, &TextEditingController::ShowCurrentSheet);
     // A rebuild shows the sheet before it rebuilds it; the view takes the
     // new text at once.
     connect(&sheet, &SheetController::sheetLinesChanged, this,
             &TextEditingController::ShowCurrentSheet);
     connect(m.CSSMemo, &QPlainTextEdit::textChanged, this, &TextEditingController::memoEdited);
+    connect(&sheet, &SheetController::styleListChanged, this,
+            &TextEditingController::showStyleCount);
     connect(m.BtnStyleUpdate, &QAbstractButton::clicked, this,
             &TextEditingController::BtnStyleUpdateClick);
     connect(actions.N25, &QAction::triggered, this, &TextEditingController::N25Click);
@@ -95,13 +98,28 @@ void TextEditingController::showMemo(const QStringList &lines)
     m.CSSMemo->setPlainText(lines.join(u'\n'));
 }
 
+void TextEditingController::showStyleCount(const QStringList &names)
+{
+    // A sheet without styles has no style for the memo's text to go to:
+    // nothing can be typed there to vanish.
+    // (The selected entry sets the memo's read-only state: a statement or
+    // no style at all.)
+    const bool none = names.isEmpty();
+    m.CSSMemo->setPlaceholderText(none ? EmptySheetHint : QString());
+    if (none) {
+        m.CSSMemo->setReadOnly(true);
+        m.BtnStyleUpdate->hide();
+    }
+}
+
 void TextEditingController::memoEdited()
 {
     if (m_settingMemo)
         return;
     // Typed text belongs to the sheet at once, so that the unsaved-changes
-    // question sees it even if it was never applied.
-    m_sheet.setMemoLines(memoLinesOf(m.CSSMemo));
+    // question sees it even if it was never applied; the next command
+    // applies it.
+    m_sheet.typeMemoLines(memoLinesOf(m.CSSMemo));
     m.BtnStyleUpdate->show();
     m.BtnStyleUpdate->raise();
 }

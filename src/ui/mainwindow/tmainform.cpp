@@ -5,6 +5,7 @@
 #include "core/session/sheetcontroller.h"
 #include "ui/dialogs/hint.h"
 #include "ui/dialogs/tcreateselector.h"
+#include "ui/flowtoolbar.h"
 #include "ui/integration/integration.h"
 #include "ui/integration/taboutbox.h"
 #include "ui/mainwindow/csshighlighter.h"
@@ -69,14 +70,12 @@ private:
     int m_margin;
 };
 
+// The bars wrap onto further rows where the window is too narrow for them.
 QToolBar *makeToolBar(const char *name, QWidget *parent)
 {
-    auto *bar = new QToolBar(parent);
+    auto *bar = new FlowToolBar(parent);
     bar->setObjectName(QLatin1String(name));
     bar->setIconSize(QSize(16, 16));
-    bar->setMovable(false);
-    bar->setFloatable(false);
-    bar->setFixedHeight(PanelLayout::ToolStyleHeight / 3);
     return bar;
 }
 
@@ -217,12 +216,11 @@ void TMainForm::buildPanelList()
     PanelList->setObjectName(QStringLiteral("PanelList"));
     PanelList->setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(PanelList);
-    layout->setContentsMargins(2, 0, 2, 2);
+    // The column is narrow: the property pages need every pixel of it.
+    layout->setContentsMargins(1, 0, 1, 2);
     layout->setSpacing(2);
 
-    ToolBar5 = new QToolBar(PanelList);
-    ToolBar5->setObjectName(QStringLiteral("ToolBar5"));
-    ToolBar5->setIconSize(QSize(16, 16));
+    ToolBar5 = makeToolBar("ToolBar5", PanelList);
     ToolBar5->addActions({m_actions.NewStyle, m_actions.StyleRename, m_actions.StyleDelete,
                           m_actions.StyleUp, m_actions.StyleDown, m_actions.StyleSorted});
     layout->addWidget(ToolBar5);
@@ -292,7 +290,11 @@ void TMainForm::connectCommands()
             [this](const QString &text) { statusBar()->showMessage(text); });
 
     connect(m_actions.New, &QAction::triggered, &s, &SheetController::NewAction);
-    connect(m_actions.OpenFile, &QAction::triggered, &s, &SheetController::OpenFileAction);
+    // Opening another sheet leaves the HTML editor's page behind as well.
+    connect(m_actions.OpenFile, &QAction::triggered, this, [this] {
+        if (PreView->askSaveHtmlChanges())
+            m_sheet->OpenFileAction();
+    });
     connect(m_actions.Save, &QAction::triggered, this, &TMainForm::SaveExecute);
     connect(m_actions.SaveAs, &QAction::triggered, &s, &SheetController::SaveAsAction);
     connect(m_actions.QuitQuillmere, &QAction::triggered, this, &QWidget::close);
@@ -462,7 +464,7 @@ void TMainForm::SaveExecute()
 
 bool TMainForm::FormClose()
 {
-    if (!m_sheet->AskSaveChanges())
+    if (!PreView->askSaveHtmlChanges() || !m_sheet->AskSaveChanges())
         return false;
     if (m_settings)
         LayoutSettings::store(*this, *m_settings);

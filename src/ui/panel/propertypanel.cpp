@@ -4,6 +4,8 @@
 #include "core/panel/panelmodel.h"
 #include "core/session/prompts.h"
 #include "core/session/sheetcontroller.h"
+#include "core/sheet/sheettext.h"
+#include "ui/dialogs/hint.h"
 #include "ui/dialogs/tcolorform.h"
 #include "ui/dialogs/tcreateselector.h"
 #include "ui/panel/unitchooser.h"
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGraphicsColorizeEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,8 +64,51 @@ void setTextKeepingCaret(QLineEdit *edit, const QString &text)
         edit->setText(text);
 }
 
+void setHintIfChanged(QWidget *widget, const QString &hint)
+{
+    const qsizetype bar = hint.indexOf(u'|');
+    if (widget->toolTip() != (bar < 0 ? hint : hint.left(bar)) ||
+        widget->statusTip() != (bar < 0 ? hint : hint.mid(bar + 1)))
+        setHint(widget, hint);
+}
+
+QString overrideHint(const ControlOverride &o)
+{
+    switch (o.kind) {
+    case OverrideKind::Same:
+        return QStringLiteral("Действует объявление «%1» ниже маркера; изменение правит его")
+            .arg(o.winner);
+    case OverrideKind::BoxSide:
+        return QStringLiteral("Действует сокращённая запись «%1» ниже маркера; изменение правит "
+                              "в ней эту сторону")
+            .arg(o.winner);
+    case OverrideKind::Other:
+        break;
+    }
+    return QStringLiteral("Свойство задаёт «%1» ниже маркера; измените его в редакторе")
+        .arg(o.winner);
+}
+
+// The mark of a control whose value comes from below the marker: an orange
+// tint over the whole control, whatever kind of widget it is.
+void markOverridden(QWidget *widget, bool marked)
+{
+    auto *effect = qobject_cast<QGraphicsColorizeEffect *>(widget->graphicsEffect());
+    if (marked && !effect) {
+        effect = new QGraphicsColorizeEffect(widget);
+        effect->setColor(QColor(255, 120, 0));
+        effect->setStrength(0.45);
+        widget->setGraphicsEffect(effect);
+    } else if (!marked && effect) {
+        widget->setGraphicsEffect(nullptr);
+    }
+}
+
 const QString PictureDialogTitle = QStringLiteral("Выбор фонового рисунка");
+// Every kind of picture a browser shows first (PNG and SVG among them), then
+// the dialog's older filters as they were.
 const QString PictureDialogFilter = QStringLiteral(
+    "Все рисунки (*.gif *.jpg *.jpeg *.png *.svg *.webp *.bmp);;"
     "Файлы  JPG, JPEG, GIF (*.jpg *.jpeg *.gif);;Файлы BMP ;-) (*.bmp);;Все файлы (*.*)");
 
 } // namespace
@@ -182,33 +228,95 @@ void PropertyPanel::refresh()
     m_bold->setChecked(s.bold);
     for (int g = 0; g < ButtonGroupCount; ++g) {
         const QList<QToolButton *> &buttons = m_groupButtons[g];
-        for (int b = 0; b < buttons.size(); ++b) {
+        for (int b = 0; b < buttons.size(); ++b)
             buttons[b]->setChecked(s.isDown(g, b));
-            if (IsPictureGroup(g))
-                buttons[b]->setEnabled(s.pictureButtonsEnabled());
-        }
     }
     for (int pair = 0; pair < ColorPairCount; ++pair) {
         m_colorChecks[pair]->setChecked(s.colors[pair].ticked);
         paintColor(m_colorPanels[pair], s.colors[pair].color);
     }
     m_transparent->setChecked(s.transparent);
-    m_colorChecks[BackGroundColorPair]->setEnabled(s.backgroundColorEnabled());
     m_colorPanels[BackGroundColorPair]->setVisible(s.backgroundColorEnabled());
 
     m_pictureCheck->setText(s.picture.caption);
-    const QString pictureHint = s.picture.path.isEmpty() ? PictureHint : s.picture.path;
-    m_pictureCheck->setToolTip(pictureHint);
-    m_pictureCheck->setStatusTip(pictureHint);
-    m_pictureCheck->setEnabled(s.picture.enabled);
     m_pictureCheck->setChecked(s.picture.ticked);
 
     for (QWidget *root : std::as_const(m_roots))
         root->setEnabled(on);
-    m_combos[FontFamily2]->setEnabled(on && s.family2Enabled);
+    showOverrides(s);
     if (!on) {
         m_chooser->dismiss();
         FontOffOptionTimer->stop();
+    }
+}
+
+QList<QWidget *> PropertyPanel::itemWidgets(const PanelItem &item) const
+{
+    using K = PanelItem::Kind;
+    QList<QWidget *> out;
+    auto field = [&](int row) {
+        out << m_lengths[row].edit << m_lengths[row].upDown << m_lengths[row].unit;
+    };
+    switch (item.kind) {
+    case K::FontFamilyDecl:
+        out << m_combos[FontFamily] << m_combos[FontFamily2];
+        break;
+    case K::FontWeightDecl:
+        out << m_combos[FontWeight] << m_bold;
+        break;
+    case K::FontSizeDecl:
+        out << m_combos[FontSize] << m_fontSizeUnit;
+        break;
+    case K::Length:
+        field(item.index);
+        break;
+    case K::Clip:
+        for (int row : {ClipTop, ClipRight, ClipBottom, ClipLeft})
+            field(row);
+        break;
+    case K::Group:
+        for (QToolButton *b : m_groupButtons[item.index])
+            out << b;
+        break;
+    case K::Color:
+        out << m_colorChecks[item.index] << m_colorPanels[item.index];
+        break;
+    case K::BackgroundColor:
+        out << m_colorChecks[BackGroundColorPair] << m_colorPanels[BackGroundColorPair]
+            << m_transparent;
+        break;
+    case K::Picture:
+        out << m_pictureCheck << m_openPicture;
+        break;
+    }
+    return out;
+}
+
+void PropertyPanel::showOverrides(const PanelState &s)
+{
+    for (const PanelItem &item : PatternOrder()) {
+        const ControlOverride *o = s.overrideOf(item);
+        const bool disabled = o && o->kind == OverrideKind::Other;
+        for (QWidget *w : itemWidgets(item)) {
+            // What enables a control besides an override.
+            bool enabled = true;
+            QString hint;
+            if (w == m_pictureCheck) {
+                enabled = s.picture.enabled;
+                hint = s.picture.path.isEmpty() ? PictureHint : s.picture.path;
+            } else {
+                hint = FindPanelControl(w->objectName())->hint;
+                if (w == m_combos[FontFamily2])
+                    enabled = s.family2Enabled;
+                else if (w == m_colorChecks[BackGroundColorPair])
+                    enabled = s.backgroundColorEnabled();
+                else if (item.kind == PanelItem::Group && IsPictureGroup(item.index))
+                    enabled = s.pictureButtonsEnabled();
+            }
+            w->setEnabled(panelEnabled() && enabled && !disabled);
+            markOverridden(w, o);
+            setHintIfChanged(w, o ? overrideHint(*o) : hint);
+        }
     }
 }
 
@@ -280,6 +388,17 @@ bool PropertyPanel::eventFilter(QObject *watched, QEvent *event)
             if (static_cast<QWidget *>(watched)->rect().contains(mouse->position().toPoint()))
                 OpenColorPicker(*it);
             return true;
+        }
+    }
+    if (type == QEvent::FocusOut) {
+        if (const auto it = m_comboOfBox.constFind(watched); it != m_comboOfBox.cend()) {
+            // The box's own list opening, a context menu or another
+            // application taking the focus is no leaving.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (!m_refreshing && reason != Qt::PopupFocusReason &&
+                reason != Qt::ActiveWindowFocusReason)
+                fontBoxLeft(*it);
+            return false;
         }
     }
     if (type == QEvent::MouseButtonDblClick) {
@@ -376,7 +495,12 @@ void PropertyPanel::AllMouseUp()
 
 void PropertyPanel::TButton_MouseDown(QToolButton *unitButton)
 {
-    m_chooser->Z_selector(unitButton);
+    // Only what the field's property takes is offered: no bare number for a
+    // margin, no percentage for a border width.
+    const int row = LengthRowOf(unitButton->objectName());
+    m_chooser->Z_selector(unitButton, [row](const QString &unit) {
+        return OffersUnit(row < 0 ? FontSizeRow : row, unit);
+    });
 }
 
 void PropertyPanel::Z_AnyRazmClick(const QString &unit)
@@ -403,18 +527,22 @@ void PropertyPanel::startFontOffOptionTimer()
 static void followFontChoice(PanelState &s, int combo)
 {
     FontComboState &f = s.fonts[combo];
+    // Any name is a family, an item of the list or not; the first item and
+    // an empty text are none.
+    auto isFamily = [](const FontComboState &c) {
+        return c.index > 0 || (c.index < 0 && !c.text.trimmed().isEmpty());
+    };
     switch (combo) {
     case FontFamily:
-        f.set = f.index > 0;
+        f.set = isFamily(f);
         s.family2Enabled = f.set;
-        // A second family the list lacks (from the parser) stays as it is.
         if (!f.set)
             s.fonts[FontFamily2].set = false;
-        else if (s.fonts[FontFamily2].index > 0)
+        else if (isFamily(s.fonts[FontFamily2]))
             s.fonts[FontFamily2].set = true;
         break;
     case FontFamily2:
-        f.set = f.index > 0;
+        f.set = isFamily(f);
         break;
     case FontWeight:
         f.set = f.index > 0;
@@ -423,6 +551,29 @@ static void followFontChoice(PanelState &s, int combo)
     default:
         f.set = f.index != 0; // a typed size matching no item is set too
         break;
+    }
+}
+
+// Whether a text typed into a font box is a value the box can take as it
+// stands: any family name, an item of the weights, a size keyword or a size
+// with or without its unit. Anything else waits for more typing.
+static bool takesTypedText(int combo, const FontComboState &f)
+{
+    switch (combo) {
+    case FontFamily:
+    case FontFamily2:
+        return !f.text.trimmed().isEmpty();
+    case FontWeight:
+        return f.index >= 0;
+    default:
+        if (f.index == 0 || FontSizeKeywords().contains(upperLatin(f.text)))
+            return true;
+        if (const std::optional<LengthParts> size = parseLength(f.text)) {
+            if (!size->unit.isEmpty())
+                return IsLengthValue(FontSizeRow, *size);
+            return LengthNumericValue(f.text) >= 0; // the unit button adds the unit
+        }
+        return false;
     }
 }
 
@@ -435,9 +586,13 @@ void PropertyPanel::comboChanged(int combo, const QString &text, bool typed)
     s.fonts[combo].index = int(items.indexOf(text));
     if (typed) {
         // Typing is taken like typing in a length field: the memo follows
-        // every character, Enter or the next applied change applies it.
-        // Applying at once would move the focus away and read the style
-        // back in the middle of a word.
+        // every character that leaves a value the box can take, and never
+        // loses the declaration in the middle of a word; Enter, leaving the
+        // box or the next applied change applies it. Applying at once would
+        // move the focus away and read the style back while the user types.
+        m_fontTyped[combo] = true;
+        if (!takesTypedText(combo, s.fonts[combo]))
+            return;
         followFontChoice(s, combo);
         m_model->applyPanelEdit(s, PanelEdit::Regenerate, SheetMark::Modified);
         return;
@@ -462,6 +617,30 @@ void PropertyPanel::fontChosen(int combo, PanelState s)
     followFontChoice(s, combo);
     startFontOffOptionTimer();
     m_model->applyPanelEdit(s, PanelEdit::Show, SheetMark::Modified);
+}
+
+// What was typed into a font box is applied when the user leaves it (Enter
+// moves the focus too); a text it could not take gives way to the value it
+// holds, and an emptied family box switches the family off.
+void PropertyPanel::fontBoxLeft(int combo)
+{
+    if (!m_fontTyped[combo] || !panelEnabled())
+        return;
+    m_fontTyped[combo] = false;
+    PanelState s = m_model->state();
+    FontComboState &f = s.fonts[combo];
+    const QString typed = m_combos[combo]->currentText();
+    // What was typed and taken marked the sheet already.
+    SheetMark mark = SheetMark::Unchanged;
+    if (typed != f.text && combo <= FontFamily2 && typed.trimmed().isEmpty()) {
+        f = {false, m_model->familyItems().first(), 0};
+        followFontChoice(s, combo);
+        mark = SheetMark::Modified;
+    } else if (typed != f.text) {
+        refresh();
+    }
+    // The focus stays where the user put it.
+    m_model->applyPanelEdit(s, PanelEdit::ApplyHere, mark);
 }
 
 void PropertyPanel::Font_FamilyDblClick(int combo)
@@ -574,6 +753,7 @@ void PropertyPanel::OpenBackGroundClick()
         path.replace(u'\\', u'/');
         PanelState s = m_model->state();
         s.picture.path = path;
+        s.picture.quote = QChar();
         s.picture.caption = path.mid(path.lastIndexOf(u':') + 1);
         s.picture.enabled = true;
         s.picture.ticked = true;

@@ -114,6 +114,11 @@ private:
 
     // --- state -------------------------------------------------------------
     bool panelEnabled() const;
+    // The widgets of the controls of one item of the emission table.
+    QList<QWidget *> itemWidgets(const qm::core::PanelItem &item) const;
+    // Enables, marks and hints the controls whose property a declaration
+    // below the marker decides.
+    void showOverrides(const qm::core::PanelState &s);
     void focusToZF();
     void showCombo(int combo);
     void syncText(int row);
@@ -132,6 +137,7 @@ private:
 
     // --- fonts and the other controls --------------------------------------
     void comboChanged(int combo, const QString &text, bool typed);
+    void fontBoxLeft(int combo);
     void fontChosen(int combo, qm::core::PanelState state);
     void Font_FamilyDblClick(int combo);
     void Font_SizeChange(qm::core::PanelState state);
@@ -174,5 +180,8 @@ private:
     QHash<QObject *, int> m_editRow;
     QHash<QObject *, int> m_colorPanelPair;
     QHash<QObject *, int> m_comboOfLineEdit;
+    QHash<QObject *, int> m_comboOfBox;
+    // The user typed into a font box since it was last left.
+    std::array<bool, qm::core::FontComboCount> m_fontTyped{};
     QList<QObject *> m_unitButtons;
 };

@@ -2,6 +2,7 @@
 // stands where, with its objectName, caption and hint.
 #include "core/panel/panelmodel.h"
 #include "ui/dialogs/hint.h"
+#include "ui/flowlayout.h"
 #include "ui/panel/panelicons.h"
 #include "ui/panel/propertypanel.h"
 #include "ui/panel/unitchooser.h"
@@ -60,6 +61,21 @@ QString noteText()
         text.append(line);
     }
     return text;
+}
+
+// The check boxes of a box's colour pairs take the width of the widest, so
+// that the swatches stand in one column, and go under their check boxes all
+// together when the column is too narrow for them.
+void alignSwatches(QGroupBox *box)
+{
+    const QList<QCheckBox *> checks = box->findChildren<QCheckBox *>();
+    int widest = 0;
+    for (const QCheckBox *check : checks)
+        if (check->objectName() != TransparentCheck)
+            widest = qMax(widest, check->sizeHint().width());
+    for (QCheckBox *check : checks)
+        if (check->objectName() != TransparentCheck)
+            check->setMinimumWidth(widest);
 }
 
 QGridLayout *tightGrid(QWidget *parent)
@@ -170,6 +186,9 @@ QComboBox *PropertyPanel::fontCombo(int combo, QWidget *parent)
         box->lineEdit()->installEventFilter(this);
         m_comboOfLineEdit.insert(box->lineEdit(), combo);
     }
+    // The box, not its line edit, holds the focus: leaving it takes what was typed.
+    box->installEventFilter(this);
+    m_comboOfBox.insert(box, combo);
     m_combos[combo] = box;
     return box;
 }
@@ -177,9 +196,10 @@ QComboBox *PropertyPanel::fontCombo(int combo, QWidget *parent)
 QWidget *PropertyPanel::colorPair(int pair, QWidget *parent)
 {
     const ColorPairInfo &info = ColorPairs()[pair];
+    // In a narrow column the swatch goes under its check box rather than
+    // past the column's edge.
     auto *row = new QWidget(parent);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
+    auto *layout = new FlowLayout(row, BoxMargin);
     auto *check = named(new QCheckBox(info.caption, row), info.check, info.hint);
     connect(check, &QCheckBox::clicked, this, [this, pair](bool on) { colorCheckClick(pair, on); });
     auto *panel = named(new QFrame(row), info.panel, info.hint);
@@ -189,7 +209,7 @@ QWidget *PropertyPanel::colorPair(int pair, QWidget *parent)
     panel->setCursor(Qt::PointingHandCursor);
     panel->installEventFilter(this);
     m_colorPanelPair.insert(panel, pair);
-    layout->addWidget(check, 1);
+    layout->addWidget(check);
     layout->addWidget(panel);
     m_colorChecks[pair] = check;
     m_colorPanels[pair] = panel;
@@ -201,7 +221,7 @@ QWidget *PropertyPanel::sidesGrid(std::initializer_list<int> rows, QWidget *pare
 {
     auto *holder = new QWidget(parent);
     QGridLayout *grid = tightGrid(holder);
-    grid->setHorizontalSpacing(4);
+    grid->setHorizontalSpacing(2);
     int line = 0;
     for (int row : rows) {
         QWidget *field = lengthField(row, holder);
@@ -298,6 +318,7 @@ void PropertyPanel::buildToolBars(QToolBar *toolBar4, QToolBar *toolBar3, QToolB
     m_bold = named(new QToolButton(toolBar2), BoldButton, FindPanelControl(BoldButton)->hint);
     m_bold->setIcon(PanelIcon(BoldButton));
     m_bold->setIconSize(QSize(PanelIconSize, PanelIconSize));
+    m_bold->setFixedSize(ButtonSize, ButtonSize);
     m_bold->setCheckable(true);
     m_bold->setAutoRaise(true);
     m_bold->setFocusPolicy(Qt::NoFocus);
@@ -330,7 +351,8 @@ QWidget *PropertyPanel::pageContent(QWidget *page, const QString &caption)
     }
     pageLayout->addWidget(scroll);
     auto *contentLayout = new QVBoxLayout(content);
-    contentLayout->setContentsMargins(2, 2, 2, 2);
+    // The group boxes have frames of their own: no room is spent beside them.
+    contentLayout->setContentsMargins(0, 2, 0, 2);
     contentLayout->setSpacing(4);
     m_roots.append(content);
     return content;
@@ -354,6 +376,7 @@ void PropertyPanel::buildPages(const QList<QWidget *> &pages)
         for (int pair = 0; pair < ColorPairCount; ++pair)
             if (ColorPairs()[pair].box == colors->accessibleName())
                 l->addWidget(colorPair(pair, colors));
+        alignSwatches(colors);
         const ControlInfo *transparent = FindPanelControl(TransparentCheck);
         m_transparent =
             named(new QCheckBox(transparent->caption, colors), TransparentCheck, transparent->hint);
@@ -373,6 +396,7 @@ void PropertyPanel::buildPages(const QList<QWidget *> &pages)
         for (int pair = 0; pair < ColorPairCount; ++pair)
             if (ColorPairs()[pair].box == scroll->accessibleName())
                 l->addWidget(colorPair(pair, scroll));
+        alignSwatches(scroll);
         page->layout()->addWidget(scroll);
         finish(page);
     }

@@ -40,12 +40,13 @@ UnitChooser::UnitChooser(QWidget *window) : QFrame(window)
     for (const UnitInfo &u : Units()) {
         QToolButton *b = makeButton(*FindPanelControl(u.button), u.row, u.column, Cell);
         const QString unit = u.caption;
+        m_units.insert(b, unit);
         connect(b, &QToolButton::clicked, this, [this, unit] {
             dismiss();
             emit unitChosen(unit);
         });
     }
-    m_cancel = makeButton(*FindPanelControl(QStringLiteral("Z_cancel")), 4, 1, 2 * Cell - 1);
+    m_cancel = makeButton(*FindPanelControl(QStringLiteral("Z_cancel")), 5, 1, 2 * Cell - 1);
     connect(m_cancel, &QToolButton::clicked, this, &UnitChooser::Z_cancelClick);
 
     m_timer = new QTimer(this);
@@ -71,9 +72,12 @@ QPoint UnitChooser::placementFor(const QRect &button, const QSize &client)
     return {left, top};
 }
 
-void UnitChooser::Z_selector(QWidget *unitButton)
+void UnitChooser::Z_selector(QWidget *unitButton,
+                             const std::function<bool(const QString &unit)> &offered)
 {
     m_current = unitButton;
+    for (auto it = m_units.cbegin(); it != m_units.cend(); ++it)
+        it.key()->setEnabled(!offered || offered(it.value()));
     QWidget *window = parentWidget();
     const QRect at(unitButton->mapTo(window, QPoint(0, 0)), unitButton->size());
     move(placementFor(at, window->size()));

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <QFrame>
+#include <QHash>
 #include <QPointer>
 
 class QTimer;
@@ -13,14 +15,19 @@ class UnitChooser : public QFrame
     Q_OBJECT
 public:
     static constexpr int ChooserWidth = 81;
-    static constexpr int ChooserHeight = 103;
+    // Five rows: three of the classic units, rem, vw and vh, then the cancel
+    // button and no unit.
+    static constexpr int ChooserHeight = 128;
     static constexpr int CountdownStart = 5;
 
     explicit UnitChooser(QWidget *window);
 
     // Opens the chooser for a unit button, centred on it and lowered by ten
-    // pixels, kept one pixel inside the window.
-    void Z_selector(QWidget *unitButton);
+    // pixels, kept one pixel inside the window. Only the units `offered`
+    // says yes to (the empty unit for Z_off) can be chosen; the others stay
+    // in their places, greyed out.
+    void Z_selector(QWidget *unitButton,
+                    const std::function<bool(const QString &unit)> &offered = {});
     // Where the chooser goes for a button at `buttonRect` (window
     // coordinates) in a window of `clientSize`.
     static QPoint placementFor(const QRect &buttonRect, const QSize &clientSize);
@@ -42,5 +49,6 @@ private:
     QTimer *m_timer;
     int m_tag = 0; // the countdown, as the timer's tag
     QToolButton *m_cancel;
+    QHash<QToolButton *, QString> m_units; // the unit buttons and their units
     QPointer<QWidget> m_current;
 };

@@ -1,4 +1,5 @@
 #include "ui/preview/htmlsourceeditor.h"
+#include "ui/flowtoolbar.h"
 #include "ui/preview/tagcolourformat.h"
 #include <QAction>
 #include <QHBoxLayout>
@@ -37,6 +38,23 @@ void setPlainTextInDefaultColour(QTextEdit *edit, const QString &text)
     edit->setPlainText(text);
 }
 
+// A quick-insert button as wide as its caption and a little room: so the
+// bar keeps to one row at the window's first size, and the editor below it
+// keeps its lines.
+class InsertButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+    QSize sizeHint() const override
+    {
+        const QSize hint = QToolButton::sizeHint();
+        return QSize(qMin(hint.width(), fontMetrics().horizontalAdvance(text()) + 8),
+                     hint.height());
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 } // namespace
 
 HtmlSourceEditor::HtmlSourceEditor(QWidget *parent) : QWidget(parent)
@@ -46,7 +64,7 @@ HtmlSourceEditor::HtmlSourceEditor(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    ToolBar1 = new QToolBar(this);
+    ToolBar1 = new FlowToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setIconSize(QSize(16, 16));
     auto *panel4 = new QWidget(ToolBar1);
@@ -126,7 +144,7 @@ HtmlSourceEditor::HtmlSourceEditor(QWidget *parent) : QWidget(parent)
 QToolButton *HtmlSourceEditor::addSpeedButton(const QString &name, const QString &caption,
                                               const QString &hint)
 {
-    auto *button = new QToolButton(ToolBar1);
+    auto *button = new InsertButton(ToolBar1);
     button->setObjectName(name);
     button->setText(caption);
     button->setToolTip(hint);

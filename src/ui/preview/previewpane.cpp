@@ -2,6 +2,7 @@
 #include "core/preview/addresslist.h"
 #include "core/preview/addresstolocalpath.h"
 #include "core/session/prompts.h"
+#include "ui/flowtoolbar.h"
 #include "ui/preview/htmlsourceeditor.h"
 #include "ui/preview/pagescripts.h"
 #include <QAction>
@@ -109,6 +110,7 @@ PreviewPane::PreviewPane(Prompts &prompts, QWidget *parent) : QWidget(parent), m
 
     PHTML = new HtmlSourceEditor(this);
     HTML = PHTML->HTML;
+    m_uneditedHtml = PHTML->sourceText();
 
     Splitter1 = new QSplitter(Qt::Vertical, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
@@ -235,7 +237,7 @@ void PreviewPane::buildToolBar()
                    QStringLiteral("Отметить серым стили, для которых на странице нет элементов"));
     m_actions.CheckUnusedAction->setIcon(QIcon(QStringLiteral(":/icons/tool/unused.svg")));
 
-    ToolBar6 = new QToolBar(this);
+    ToolBar6 = new FlowToolBar(this);
     ToolBar6->setObjectName(QStringLiteral("ToolBar6"));
     ToolBar6->setToolTip(QStringLiteral("Панель минибраузера"));
     ToolBar6->setIconSize(QSize(16, 16));
@@ -370,25 +372,44 @@ bool PreviewPane::OpenHomePageExecute()
 
 void PreviewPane::LoadHtmlForEditing()
 {
-    m_htmlFileName = AddressToLocalPath(locationText(), currentFileName());
-    m_htmlLoaded = false;
-    if (m_htmlFileName.isEmpty() || m_htmlFileName == QLatin1String("about:blank")) {
+    const QString target = AddressToLocalPath(locationText(), currentFileName());
+    if (target.isEmpty() || target == QLatin1String("about:blank")) {
+        m_htmlFileName = target;
+        m_htmlLoaded = false;
         m_prompts.inform(caption, QStringLiteral("Сначала нужно Открыть HTML (меню-Браузер)"),
                          Prompts::Icon::None);
         return;
     }
-    const HtmlReadResult read = readHtmlFile(m_htmlFileName);
-    switch (read.status) {
-    case HtmlReadResult::Status::NotFound:
-        PHTML->replaceLines({m_htmlFileName,
-                             QStringLiteral("Файл HTML с указанным именем открыть не удалось."),
-                             cannotOpenReason});
+    const HtmlReadResult read = readHtmlFile(target);
+    // The page read replaces the editor's text: edits go to the file they
+    // were made in first, if the user wants them. Asked while that file is
+    // still the one saving writes.
+    if (read.status == HtmlReadResult::Status::Ok && !askSaveHtmlChanges())
         return;
+    m_htmlFileName = target;
+    m_htmlLoaded = false;
+    const bool edited = htmlEdited();
+    switch (read.status) {
+    case HtmlReadResult::Status::NotFound: {
+        const QStringList lines = {
+            m_htmlFileName, QStringLiteral("Файл HTML с указанным именем открыть не удалось."),
+            cannotOpenReason};
+        // A failed load never replaces typed text: the message goes below it.
+        if (edited) {
+            PHTML->appendLines(lines);
+        } else {
+            PHTML->replaceLines(lines);
+            m_uneditedHtml = PHTML->sourceText();
+        }
+        return;
+    }
     case HtmlReadResult::Status::ReadFailed:
         // What the editor holds stays: it may be unsaved work.
         PHTML->appendLines(
             {QStringLiteral("Файл HTML с именем \"%1\" открыть не удалось.").arg(m_htmlFileName),
              cannotOpenReason});
+        if (!edited)
+            m_uneditedHtml = PHTML->sourceText();
         return;
     case HtmlReadResult::Status::Ok:
         break;
@@ -396,20 +417,47 @@ void PreviewPane::LoadHtmlForEditing()
     HTML->setToolTip(m_htmlFileName);
     HTML->setStatusTip(m_htmlFileName);
     PHTML->loadSource(read.html.text);
+    m_uneditedHtml = PHTML->sourceText();
     m_htmlFormat = read.html.format;
     m_htmlLoaded = true;
 }
 
-void PreviewPane::SaveHTMLClick()
+bool PreviewPane::htmlEdited() const
+{
+    return PHTML->sourceText() != m_uneditedHtml;
+}
+
+bool PreviewPane::askSaveHtmlChanges()
+{
+    if (!htmlEdited())
+        return true;
+    switch (m_prompts.askYesNoCancel(caption, QStringLiteral("Сохранить изменения в HTML?"))) {
+    case Prompts::Answer::Yes:
+        // Saved on the way: the browser stays on the page it shows.
+        return saveHtml(false);
+    case Prompts::Answer::No:
+        return true;
+    case Prompts::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool PreviewPane::SaveHTMLClick()
+{
+    return saveHtml(true);
+}
+
+bool PreviewPane::saveHtml(bool showPage)
 {
     const QString cannotOverwrite = QStringLiteral("Невозможно перезаписать ") + m_htmlFileName;
     if (!m_htmlLoaded) {
         m_prompts.inform(caption, cannotOverwrite, Prompts::Icon::None);
         HTML->setFocus();
-        return;
+        return false;
     }
-    const HtmlWriteResult written =
-        writeHtmlFile(m_htmlFileName, PHTML->sourceText(), m_htmlFormat);
+    const QString text = PHTML->sourceText();
+    const HtmlWriteResult written = writeHtmlFile(m_htmlFileName, text, m_htmlFormat);
     switch (written.status) {
     case HtmlWriteResult::Status::NotFound:
         m_prompts.inform(caption, cannotOverwrite, Prompts::Icon::None);
@@ -422,11 +470,14 @@ void PreviewPane::SaveHTMLClick()
         break;
     case HtmlWriteResult::Status::Ok:
         m_htmlFormat = written.format;
+        m_uneditedHtml = text;
         emit htmlSaved(written.fellBackToUtf8
                            ? QStringLiteral("HTML сохранён в кодировке UTF-8: в прежней кодировке "
                                             "нет некоторых знаков текста (%1)")
                                  .arg(m_htmlFileName)
                            : QStringLiteral("HTML сохранён: %1").arg(m_htmlFileName));
+        if (!showPage)
+            break;
         if (locationText().startsWith(QLatin1String("http://")))
             PreBrowser->triggerPageAction(QWebEnginePage::ReloadAndBypassCache);
         else
@@ -434,6 +485,7 @@ void PreviewPane::SaveHTMLClick()
         break;
     }
     HTML->setFocus();
+    return written.status == HtmlWriteResult::Status::Ok;
 }
 
 QWebEnginePage *PreviewPane::lastCompletedPage() const

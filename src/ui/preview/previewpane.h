@@ -81,8 +81,16 @@ public:
     bool OpenHomePageExecute();
 
     // HTML editor (loading it and design mode are the actions' work).
-    void SaveHTMLClick();
+    // True when the file was written.
+    bool SaveHTMLClick();
     QString HtmlFileName() const { return m_htmlFileName; }
+    // The editor holds text the user changed since it was loaded or saved.
+    bool htmlEdited() const;
+    // Before a command that would leave such text behind (leaving the
+    // program, opening another sheet, loading another page): "Сохранить
+    // изменения в HTML?" with Yes, No and Cancel. False when the command
+    // must not go on: Cancel, or Yes and the text could not be written.
+    bool askSaveHtmlChanges();
     bool htmlEditorHasFocus() const;
 
     int phtmlHeight() const;
@@ -114,6 +122,9 @@ private:
     void PreBrowserDownloadComplete(bool ok);
     QString currentAddress() const; // the page shown, as the browser reports it
     void LoadHtmlForEditing();
+    // Writes the editor's text over the page loaded; with showPage the
+    // browser shows it again.
+    bool saveHtml(bool showPage);
     void VisualEditHTMLExecute();
     QString currentFileName() const;
 
@@ -137,5 +148,7 @@ private:
     // Saving writes only a file that was read in full: a failed load leaves
     // nothing that may be written over the file.
     bool m_htmlLoaded = false;
+    // The editor's text as last loaded, saved or replaced by a message.
+    QString m_uneditedHtml;
     qm::core::HtmlTextFormat m_htmlFormat;
 };

@@ -15,6 +15,8 @@ private slots:
     void initTestCase();
     void addressToLocalPath_data();
     void addressToLocalPath();
+    void sameAddress_data();
+    void sameAddress();
     void completedAddresses_data();
     void completedAddresses();
     void baseAddress_data();
@@ -103,9 +105,21 @@ void tst_Address::completedAddresses_data()
 
     QTest::newRow("most recent first")
         << QStringList{"file:///a.html", "http://b/"} << QStringList{"http://b/", "file:///a.html"};
-    QTest::newRow("letter case only: one entry, later spelling on top")
+    QTest::newRow("same page again: one entry, on top")
+        << QStringList{"file:///site/a.html", "http://b/", "file:///site/a.html"}
+        << QStringList{"file:///site/a.html", "http://b/"};
+    QTest::newRow("host in other letters: one entry, later spelling on top")
+        << QStringList{"http://Example.org/Page", "http://b/", "HTTP://example.ORG/Page"}
+        << QStringList{"HTTP://example.ORG/Page", "http://b/"};
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    QTest::newRow("file name in other letters: the same file")
         << QStringList{"file:///Site/A.html", "http://b/", "file:///site/a.HTML"}
         << QStringList{"file:///site/a.HTML", "http://b/"};
+#else
+    QTest::newRow("file name in other letters: two files")
+        << QStringList{"file:///Site/A.html", "http://b/", "file:///site/a.HTML"}
+        << QStringList{"file:///site/a.HTML", "http://b/", "file:///Site/A.html"};
+#endif
     QTest::newRow("browser pages stay out")
         << QStringList{"http://b/", "chrome-error://chromewebdata/", "res://ieframe.dll/x", ""}
         << QStringList{"http://b/"};
@@ -113,6 +127,56 @@ void tst_Address::completedAddresses_data()
         << QStringList{"RES://x"} << QStringList{"RES://x"};
     QTest::newRow("about:blank is an ordinary address")
         << QStringList{"about:blank"} << QStringList{"about:blank"};
+}
+
+void tst_Address::sameAddress_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("same");
+
+    // Letter case of a file name counts where the file system's does.
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    const bool caseBlindFiles = true;
+#else
+    const bool caseBlindFiles = false;
+#endif
+    QTest::newRow("file URL, name in other letters") << "file:///tmp/Case.html"
+                                                     << "file:///tmp/case.html" << caseBlindFiles;
+    QTest::newRow("path, name in other letters") << "/tmp/Case.html"
+                                                 << "/tmp/case.html" << caseBlindFiles;
+    QTest::newRow("Windows path, folder in other letters") << "C:\\Site\\a.html"
+                                                           << "c:\\site\\a.html" << caseBlindFiles;
+    QTest::newRow("file URL, scheme in capitals") << "FILE:///tmp/a.html"
+                                                  << "file:///tmp/a.html" << true;
+    QTest::newRow("file URL, query in other letters") << "file:///tmp/a.html?v=Old"
+                                                      << "file:///tmp/a.html?v=OLD" << false;
+    QTest::newRow("file URL and web address") << "file:///b/x"
+                                              << "http://b/x" << false;
+
+    QTest::newRow("URL, scheme and host in other letters") << "HTTP://Example.ORG/x"
+                                                           << "http://example.org/x" << true;
+    QTest::newRow("URL, port behind the host") << "http://B:8080/x"
+                                               << "http://b:8080/x" << true;
+    QTest::newRow("URL, path in other letters") << "http://b/Page"
+                                                << "http://b/page" << false;
+    QTest::newRow("URL, query in other letters") << "http://b/?q=A"
+                                                 << "http://b/?q=a" << false;
+    QTest::newRow("URL, user in other letters") << "ftp://Anna@b/x"
+                                                << "ftp://anna@b/x" << false;
+    QTest::newRow("URL without host, as written") << "about:Blank"
+                                                  << "about:blank" << false;
+    QTest::newRow("same text") << "about:blank"
+                               << "about:blank" << true;
+}
+
+void tst_Address::sameAddress()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, same);
+    QCOMPARE(isSameAddress(a, b), same);
+    QCOMPARE(isSameAddress(b, a), same);
 }
 
 void tst_Address::completedAddresses()

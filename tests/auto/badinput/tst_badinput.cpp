@@ -218,7 +218,7 @@ void tst_BadInput::oddSheetsOpenWhole_data()
     const QByteArray big = largeSheet(20 * 1024 * 1024, &n);
     QTest::newRow("20 MB sheet") << big << n << QByteArray("/* середина листа */");
     const QByteArray line = oneLongLine(5 * 1024 * 1024, &n);
-    QTest::newRow("one 5 MB line") << line << n << QByteArray(".a100000 {");
+    QTest::newRow("one 5 MB line") << line << n << QByteArray(".a100000{");
     QTest::newRow("one 5 MB declaration") << "Body { background-image: url(data:image/png;base64," +
                                                  QByteArray(5 << 20, 'A') + "); color: red }"
                                           << 1 << QByteArray("AAAA);");
@@ -236,7 +236,7 @@ void tst_BadInput::oddSheetsOpenWhole()
     QCOMPARE(m_doc->StyleTable().Count(), styles);
     QCOMPARE(readBytes(BackupCopy(path("odd.css"))), bytes);
 
-    // Saved in the editor's layout and opened again: every style is there.
+    // Saved and opened again: every style is there.
     const QStringList names = m_doc->StyleTable().allNames();
     QVERIFY(m_doc->SaveAction());
     const QByteArray saved = readBytes(path("odd.css"));

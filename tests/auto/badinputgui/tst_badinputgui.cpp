@@ -187,7 +187,7 @@ void tst_BadInputGui::hugeSheet()
     QVERIFY(text.ok);
     const HMassiv table = LoadSheetIntoTable(text);
     QCOMPARE(table.Count(), styles);
-    QVERIFY(table.styles.last().declarations.join(' ').contains("CENTER", Qt::CaseInsensitive));
+    QVERIFY(table.styles.last().declarations().join(' ').contains("CENTER", Qt::CaseInsensitive));
     QCOMPARE(readBytes(BackupCopy(sheet)), readBytes(sheet));
 }
 

@@ -23,12 +23,19 @@ private slots:
     void sizeKeywordEmptiesTheUnit();
     void sizeSwitchedOffReadsRazmer();
     void typedSizeIsAppliedWhole();
+    void typedSizeKeepsItsUnit_data();
+    void typedSizeKeepsItsUnit();
+    void numberAfterAKeywordGetsAUnit();
+    void typedFamilyIsNeverDeleted_data();
+    void typedFamilyIsNeverDeleted();
+    void emptiedFamilyBoxSwitchesTheFamilyOff();
     void secondFamilyOutsideTheListIsKept();
     void boldToggleAndWeightInStep_data();
     void boldToggleAndWeightInStep();
     void pictureChosen_data();
     void pictureChosen();
     void pictureDialogCancelled();
+    void picturePathWithABlankIsQuoted();
     void untickingThePictureKeepsItsButtons();
 
 private:
@@ -55,7 +62,7 @@ void tst_FontControls::installedFontsFollowTheFixedItems()
     for (const QString name : {"Font_Family", "Font_Family2"}) {
         QComboBox *b = box(name);
         QCOMPARE(b->count(), fixed.size() + QFontDatabase::families().size());
-        QCOMPARE(b->itemText(2), "san-serif");
+        QCOMPARE(b->itemText(2), "sans-serif");
         QCOMPARE(b->itemText(fixed.size()), QFontDatabase::families().first());
         QCOMPARE(b->maxVisibleItems(), 20);
         QVERIFY(b->isEditable());
@@ -67,18 +74,18 @@ void tst_FontControls::installedFontsFollowTheFixedItems()
 // only together with it; the change is applied by the deferred timer.
 void tst_FontControls::familyOnAndOffWithTheSecondFamily()
 {
-    h->choose("Font_Family", "san-serif");
+    h->choose("Font_Family", "sans-serif");
     QVERIFY(h->isWhite(box("Font_Family")));
     QVERIFY(box("Font_Family2")->isEnabled());
     QVERIFY(h->controller.SheetModified());
     QVERIFY(fontTimerArmed());
     QVERIFY(!h->sheet().contains("Font-Family"));
-    QTRY_VERIFY(h->sheet().contains("Font-Family: san-serif;"));
+    QTRY_VERIFY(h->sheet().contains("Font-Family: sans-serif;"));
     QVERIFY(!fontTimerArmed());
 
     h->choose("Font_Family2", "monospace");
     QVERIFY(h->isWhite(box("Font_Family2")));
-    QTRY_VERIFY(h->sheet().contains("Font-Family: san-serif, monospace;"));
+    QTRY_VERIFY(h->sheet().contains("Font-Family: sans-serif, monospace;"));
 
     h->choose("Font_Family", "Шрифт выкл.");
     QVERIFY(!h->isWhite(box("Font_Family")));
@@ -118,12 +125,12 @@ void tst_FontControls::typedFamily_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("set");
     QTest::newRow("an item") << "fantasy" << true;
-    QTest::newRow("no item") << "Fantasia" << false;
+    QTest::newRow("a name the list lacks") << "Fantasia" << true;
 }
 
-// Typing is a change like a choice: a text that is an item sets the family,
-// any other text switches it off. The focus stays in the box and nothing
-// waits on the timer; the next applied change writes the family.
+// Typing is a change like a choice: an item or any other name sets the
+// family, as typed. The focus stays in the box and nothing waits on the
+// timer; the next applied change writes the family.
 void tst_FontControls::typedFamily()
 {
     QFETCH(QString, typed);
@@ -285,6 +292,25 @@ void tst_FontControls::pictureChosen()
     QCOMPARE(QApplication::focusWidget(), h->zf);
 }
 
+// A path CSS cannot hold bare is written in quotes, and the style read back
+// shows the picture in its box.
+void tst_FontControls::picturePathWithABlankIsQuoted()
+{
+    h->openSheet(QStringLiteral("P { color: red }\n"), 0, "site/a.css");
+    h->showPage(PanelPlace::PageBackground);
+    h->prompts.paths << h->dir.filePath("site/My Pics/Sky (1).gif");
+    QTest::mouseClick(h->find("OpenBackGround"), Qt::LeftButton);
+    QVERIFY(h->sheet().contains("BackGround-Image: url(\"My Pics/Sky (1).gif\");"));
+    auto *check = h->find<QCheckBox>("BackGroundAttCheck");
+    QVERIFY(check->isChecked());
+    QCOMPARE(check->text(), "My Pics/Sky (1).gif");
+    QVERIFY(h->find("BGrPosCC")->isEnabled());
+    // Read again from the sheet, it is still the picture.
+    h->controller.selectStyle(0);
+    QVERIFY(check->isChecked());
+    QCOMPARE(check->statusTip(), "My Pics/Sky (1).gif");
+}
+
 void tst_FontControls::pictureDialogCancelled()
 {
     h->showPage(PanelPlace::PageBackground);
@@ -351,13 +377,135 @@ void tst_FontControls::typedSizeIsAppliedWhole()
     QCOMPARE(QApplication::focusWidget(), edit->parentWidget());
     QCOMPARE(edit->text(), "x-large");
     QVERIFY(h->memo().contains("; Font-size: x-large;"));
-    QVERIFY(h->sheet().contains("Font-size: 12px;"));
+    QVERIFY(h->sheet().contains("font-size: 12px"));
     QVERIFY(h->controller.SheetModified());
 
     QTest::mouseClick(h->find("Text_Align_Left"), Qt::LeftButton);
     QVERIFY(h->sheet().contains("Font-size: x-large;"));
     QCOMPARE(h->sheet().count("Font-size", Qt::CaseInsensitive), 1);
     QCOMPARE(h->find<QToolButton>("Font_Size_")->text(), QString());
+}
+
+void tst_FontControls::typedSizeKeepsItsUnit_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("size"); // the box afterwards
+    QTest::addColumn<QString>("unit"); // Font_Size_ afterwards
+    QTest::addColumn<QString>("declaration");
+    QTest::newRow("em") << "1.3em"
+                        << "1.3"
+                        << "em"
+                        << "Font-size: 1.3em;";
+    QTest::newRow("percent") << "120%"
+                             << "120"
+                             << "%"
+                             << "Font-size: 120%;";
+    QTest::newRow("rem") << "2rem"
+                         << "2"
+                         << "rem"
+                         << "Font-size: 2rem;";
+    QTest::newRow("a bare number takes the unit shown") << "14"
+                                                        << "14"
+                                                        << "pt"
+                                                        << "Font-size: 14pt;";
+    QTest::newRow("half a unit: the last size typed stays") << "1.3e"
+                                                            << "1.3"
+                                                            << "pt"
+                                                            << "Font-size: 1.3pt;";
+    QTest::newRow("no size at all: the box shows the size again") << "big"
+                                                                  << "12"
+                                                                  << "pt"
+                                                                  << "P { font-size: 12pt }";
+}
+
+// A size typed with its unit is taken with that unit when the box is left;
+// what is no size never reaches the sheet.
+void tst_FontControls::typedSizeKeepsItsUnit()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, size);
+    QFETCH(QString, unit);
+    QFETCH(QString, declaration);
+    h->openSheet(QStringLiteral("P { font-size: 12pt }\n"));
+    QLineEdit *edit = box("Font_Size")->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QVERIFY(!h->memo().contains("empt"));
+    QCOMPARE(h->memo().count("Font-size", Qt::CaseInsensitive), 1);
+    h->zf->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), h->zf); // leaving took it nowhere else
+    QVERIFY2(h->sheet().contains(declaration), qPrintable(h->sheet()));
+    QCOMPARE(box("Font_Size")->currentText(), size);
+    QCOMPARE(h->find<QToolButton>("Font_Size_")->text(), unit);
+}
+
+// A keyword empties the unit button; a number chosen after it is written
+// with px, never bare.
+void tst_FontControls::numberAfterAKeywordGetsAUnit()
+{
+    h->choose("Font_Size", "large");
+    QCOMPARE(h->find<QToolButton>("Font_Size_")->text(), QString());
+    h->choose("Font_Size", "12");
+    QVERIFY(h->sheet().contains("Font-size: 12px;"));
+    QCOMPARE(h->find<QToolButton>("Font_Size_")->text(), "px");
+}
+
+void tst_FontControls::typedFamilyIsNeverDeleted_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<int>("caret"); // where typing starts; -1: the whole text replaced
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("declaration");
+    QTest::newRow("correcting Robto to Roboto") << "P { font-family: Robto }" << 3 << "o"
+                                                << "Font-Family: Roboto;";
+    QTest::newRow("a web font") << "P { font-family: serif }" << -1 << "Open Sans"
+                                << "Font-Family: Open Sans;";
+    QTest::newRow("a name CSS needs in quotes") << "P { font-family: serif }" << -1 << "3D Font"
+                                                << "Font-Family: \"3D Font\";";
+}
+
+// A family name the list lacks is written as typed, quoted where CSS needs
+// it; the declaration never goes while the user types.
+void tst_FontControls::typedFamilyIsNeverDeleted()
+{
+    QFETCH(QString, sheet);
+    QFETCH(int, caret);
+    QFETCH(QString, typed);
+    QFETCH(QString, declaration);
+    h->openSheet(sheet + "\n");
+    QLineEdit *edit = box("Font_Family")->lineEdit();
+    edit->setFocus();
+    if (caret < 0)
+        edit->selectAll();
+    else
+        edit->setCursorPosition(caret);
+    for (const QChar c : typed) {
+        QTest::keyClicks(edit, QString(c));
+        QVERIFY2(h->memo().contains("; Font-Family: "), qPrintable(h->memo()));
+        QVERIFY(h->isWhite(box("Font_Family")));
+    }
+    h->zf->setFocus(Qt::OtherFocusReason); // leaving the box applies it
+    QVERIFY2(h->sheet().contains(declaration), qPrintable(h->sheet()));
+}
+
+// While the box is empty the family stays; left empty, the box switches it
+// off as its first item does.
+void tst_FontControls::emptiedFamilyBoxSwitchesTheFamilyOff()
+{
+    h->openSheet(QStringLiteral("P { font-family: Roboto, serif }\n"));
+    QLineEdit *edit = box("Font_Family")->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), QString());
+    QVERIFY2(h->memo().contains("Font-Family: Roboto, serif", Qt::CaseInsensitive),
+             qPrintable(h->memo()));
+    h->zf->setFocus(Qt::OtherFocusReason);
+    QVERIFY(!h->sheet().contains("Font-Family"));
+    QCOMPARE(box("Font_Family")->currentText(), "Шрифт выкл.");
+    QVERIFY(!box("Font_Family2")->isEnabled());
+    QVERIFY(h->controller.SheetModified());
 }
 
 // Choosing a first family keeps a second family that the list lacks.

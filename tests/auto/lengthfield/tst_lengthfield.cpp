@@ -1,4 +1,5 @@
 #include "../panelui/panelharness.h"
+#include "core/panel/lengths.h"
 #include "ui/panel/updown.h"
 
 using namespace qm::core;
@@ -14,7 +15,7 @@ private slots:
     void cleanup();
     void typingObeysTheKeyFilter_data();
     void typingObeysTheKeyFilter();
-    void clickAndKeyReleaseWriteAnEmptyNumber();
+    void clickAndKeyReleaseWriteNoEmptyNumber();
     void leavingCleansTheText_data();
     void leavingCleansTheText();
     void doubleClickClears_data();
@@ -108,13 +109,16 @@ void tst_LengthField::typingObeysTheKeyFilter()
     QTest::keyClicks(edit, typed);
     QCOMPARE(edit->text(), after);
     QCOMPARE(h->model.state().lengths[LetterSpacing].text, after);
-    // The key release regenerated the memo from what the field holds.
-    QVERIFY(h->memo().contains(" Letter-spacing: " + after + "px;"));
+    // The key release regenerated the memo from what the field holds; a text
+    // that is no number yet (".", "1-") writes nothing.
+    QCOMPARE(h->memo().contains(" Letter-spacing: " + after + "px;"), IsCssNumber(after));
+    QCOMPARE(h->memo().contains("Letter-spacing"), IsCssNumber(after));
 }
 
 // Backspace passes at the limit; a click makes the field set, and the next
-// key release writes it even with an empty number.
-void tst_LengthField::clickAndKeyReleaseWriteAnEmptyNumber()
+// key release regenerates the memo, which an empty number leaves without
+// the declaration (" Text-indent: px;" is no CSS).
+void tst_LengthField::clickAndKeyReleaseWriteNoEmptyNumber()
 {
     QLineEdit *edit = h->edit(TextIndent);
     QTest::mouseClick(edit, Qt::LeftButton);
@@ -122,7 +126,8 @@ void tst_LengthField::clickAndKeyReleaseWriteAnEmptyNumber()
     QVERIFY(h->controller.SheetModified());
     QVERIFY(!h->memo().contains("Text-indent"));
     QTest::keyClick(edit, Qt::Key_Backspace);
-    QVERIFY(h->memo().contains("; Text-indent: px;"));
+    QVERIFY(h->isWhite(edit));
+    QVERIFY(!h->memo().contains("Text-indent"));
     // The memo on screen follows the regenerated lines before any apply.
     QCOMPARE(h->memoView->toPlainText(), h->memo());
 
@@ -176,7 +181,9 @@ void tst_LengthField::leavingCleansTheText()
     QCOMPARE(edit->text(), cleaned);
     QCOMPARE(h->isWhite(edit), set);
     QCOMPARE(h->model.state().lengths[MarginTop].upDown, position);
-    QCOMPARE(h->memo().contains("; Margin-top: " + cleaned + "px;"), set);
+    // "1.2.3" stays in the field, but is no number to write.
+    QCOMPARE(h->memo().contains("; Margin-top: " + cleaned + "px;"), set && IsCssNumber(cleaned));
+    QCOMPARE(h->memo().contains("Margin-top"), set && IsCssNumber(cleaned));
     QCOMPARE(h->sheet(), sheetBefore);
     QVERIFY(!h->controller.SheetModified());
     QVERIFY(h->prompts.asked.isEmpty());

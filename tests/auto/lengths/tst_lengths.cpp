@@ -210,9 +210,9 @@ void tst_Lengths::splitValue_data()
     QTest::newRow("keyword gives scattered letters") << "auto"
                                                      << ""
                                                      << "T";
-    QTest::newRow("rem: r is no unit letter") << "1.2rem"
-                                              << "1.2"
-                                              << "EM";
+    QTest::newRow("rem: a unit of the chooser") << "1.2rem"
+                                                << "1.2"
+                                                << "RE";
 }
 
 void tst_Lengths::splitValue()
@@ -253,8 +253,12 @@ void tst_Lengths::parseLength_data()
                                 << "";
     QTest::newRow("inner minus") << "1-2px" << false << ""
                                  << "";
-    QTest::newRow("unit the chooser lacks") << "1.2rem" << false << ""
+    QTest::newRow("unit the chooser lacks") << "1.2vmin" << false << ""
                                             << "";
+    QTest::newRow("rem, vw and vh are offered") << "1.2rem" << true << "1.2"
+                                                << "rem";
+    QTest::newRow("point without fraction: no CSS number") << "1.px" << false << ""
+                                                           << "";
     QTest::newRow("no digit") << "-.px" << false << ""
                               << "";
     QTest::newRow("keyword") << "auto" << false << ""

@@ -6,17 +6,29 @@
 #include "ui/mainwindow/stylelistview.h"
 #include "ui/preview/previewpane.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
 
 using namespace qm::core;
 
@@ -32,6 +44,42 @@ QByteArray readFile(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Lets every posted layout request run: a bar that gains a row asks its
+// parents for room, which they give in turn.
+void settle()
+{
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Whether all of `w` is shown: visible, and cut by none of the widgets it
+// lies in. An empty text when it is, else what hides it.
+QString hiddenPart(const QWidget *w)
+{
+    if (!w->isVisible())
+        return QStringLiteral("not visible");
+    QRect r = w->rect();
+    for (const QWidget *p = w; !p->isWindow(); p = p->parentWidget()) {
+        r.translate(p->pos());
+        if (!p->parentWidget()->rect().contains(r))
+            return QStringLiteral("cut by %1 at %2,%3 %4x%5")
+                .arg(p->parentWidget()->objectName())
+                .arg(r.x())
+                .arg(r.y())
+                .arg(r.width())
+                .arg(r.height());
+    }
+    return {};
+}
+
+QString describe(const QWidget *w)
+{
+    const auto *button = qobject_cast<const QAbstractButton *>(w);
+    return QStringLiteral("%1 \"%2\"").arg(w->objectName(), button ? button->text() : QString());
+}
+
 } // namespace
 
 class tst_MainWindow : public QObject
@@ -40,11 +88,19 @@ class tst_MainWindow : public QObject
 
 private slots:
     void firstRun();
+    void everyControlWithinReach_data();
+    void everyControlWithinReach();
     void refusedCloseKeepsWindowAndSettings();
     void closeStoresLayout();
     void storedLayoutApplied_data();
     void storedLayoutApplied();
+    void storedViewShowsItsContent_data();
+    void storedViewShowsItsContent();
     void typedMemoIsSavedOnYes();
+    void typedMemoCountsBeforeNewAndOpen_data();
+    void typedMemoCountsBeforeNewAndOpen();
+    void htmlEditsAreAskedAbout_data();
+    void htmlEditsAreAskedAbout();
     void commandLineSheetOpens();
     void undoAndRedoFollowHistory();
     void tabsDoTheirWork();
@@ -55,7 +111,10 @@ private slots:
     void saveHomePage();
     void saveWritesHtmlWhenItsEditorHasFocus();
     void textOnlyStyleDisablesPanel();
+    void shorthandDisablesItsControls();
     void cutCopyPasteOnFocusedControl();
+    void lookingAtEveryStyleChangesNothing_data();
+    void lookingAtEveryStyleChangesNothing();
 };
 
 void tst_MainWindow::firstRun()
@@ -80,12 +139,102 @@ void tst_MainWindow::firstRun()
     QVERIFY(!form->actions().ForeEdit->isEnabled());
     QVERIFY(f.find<QPushButton>("BtnStyleUpdate")->isHidden());
     QVERIFY(f.find<QLineEdit>("RenameField")->isHidden());
-    QCOMPARE(f.find<QWidget>("PanelToolStyle")->height(), 84);
     // The tool panel lies above the page control, the focus sink under it.
-    QCOMPARE(viewer->y(), 84);
+    // Its bars take a row more where the window is too narrow for three.
+    const int tools = f.find<QWidget>("PanelToolStyle")->height();
+    QVERIFY(tools >= 84);
+    QCOMPARE(viewer->y(), tools);
     QVERIFY(!f.find<QWidget>("ZF")->isHidden());
     // Nothing is stored before the window closes.
     QVERIFY(!QFile::exists(f.settingsFile) || f.stored("Init/Viewer").isNull());
+}
+
+void tst_MainWindow::everyControlWithinReach_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("default size") << QSize();
+    QTest::newRow("1280x800") << QSize(1280, 800);
+}
+
+// Every button and field of the tool bars can be reached with one click,
+// nothing is folded behind an extension button, and the property pages fit
+// their column: no horizontal scrolling, no caption cut short.
+void tst_MainWindow::everyControlWithinReach()
+{
+    QFETCH(QSize, size);
+    MainFormFixture f;
+    TMainForm *form = f.start();
+    if (size.isValid())
+        form->resize(size);
+    settle();
+    QCOMPARE(f.find<QWidget>("PanelList")->width(), 176);
+
+    const QList<QToolBar *> bars = form->findChildren<QToolBar *>();
+    QStringList names;
+    for (QToolBar *bar : bars)
+        names << bar->objectName();
+    names.sort();
+    QCOMPARE(names,
+             (QStringList{"ToolBar1", "ToolBar2", "ToolBar3", "ToolBar4", "ToolBar5", "ToolBar6"}));
+    for (QToolBar *bar : bars) {
+        for (QAction *action : bar->actions()) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            const QWidget *w = bar->widgetForAction(action);
+            QVERIFY2(w, qPrintable(bar->objectName() + ": no widget for " + action->text()));
+            const QString hidden = hiddenPart(w);
+            QVERIFY2(hidden.isEmpty(), qPrintable(bar->objectName() + ": " + describe(w) + " " +
+                                                  action->text() + " " + hidden));
+        }
+    }
+    for (const QWidget *extension : form->findChildren<QWidget *>("qt_toolbar_ext_button"))
+        QVERIFY(!extension->isVisible());
+    for (const char *name : {"Font_Size", "Font_Size_"})
+        QVERIFY2(hiddenPart(f.find<QWidget>(name)).isEmpty(), name);
+    // The tool panel and the page control below it share the column; with
+    // room for them the three bars take their three rows.
+    QCOMPARE(f.find<QWidget>("Viewer")->y(), f.find<QWidget>("PanelToolStyle")->height());
+    if (size.isValid())
+        QCOMPARE(f.find<QWidget>("PanelToolStyle")->height(), 84);
+
+    auto *tabPanel = f.find<PageControl>("TABPANEL");
+    QSet<int> tabRows;
+    for (int i = 0; i < tabPanel->count(); ++i) {
+        QVERIFY2(hiddenPart(tabPanel->tab(i)).isEmpty(), qPrintable(tabPanel->tabText(i)));
+        tabRows.insert(tabPanel->tab(i)->y());
+    }
+    QVERIFY2(tabRows.size() <= 2, "the page tabs take more than two rows");
+    for (int i = 0; i < tabPanel->count(); ++i) {
+        tabPanel->setCurrentIndex(i);
+        settle();
+        const auto *scroll = tabPanel->widget(i)->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        QVERIFY2(!scroll->horizontalScrollBar()->isVisible(), qPrintable(tabPanel->tabText(i)));
+        const QWidget *viewport = scroll->viewport();
+        for (const QWidget *w : scroll->widget()->findChildren<QWidget *>()) {
+            if (!w->isVisible() || w->width() == 0)
+                continue;
+            const int right = w->mapTo(viewport, QPoint(w->width(), 0)).x();
+            QVERIFY2(right <= viewport->width(),
+                     qPrintable(tabPanel->tabText(i) + ": " + describe(w) + " reaches " +
+                                QString::number(right) + " of " +
+                                QString::number(viewport->width())));
+            // A check box needs its indicator beside the caption; a label
+            // that wraps its words has its own way of fitting.
+            const auto *button = qobject_cast<const QAbstractButton *>(w);
+            const auto *label = qobject_cast<const QLabel *>(w);
+            const QString caption = button                        ? button->text()
+                                    : label && !label->wordWrap() ? label->text()
+                                                                  : QString();
+            if (caption.isEmpty())
+                continue;
+            const int needed = qobject_cast<const QCheckBox *>(w)
+                                   ? button->sizeHint().width()
+                                   : w->fontMetrics().horizontalAdvance(caption);
+            QVERIFY2(w->width() >= needed, qPrintable(tabPanel->tabText(i) + ": " + describe(w) +
+                                                      " \"" + caption + "\" is cut"));
+        }
+    }
 }
 
 void tst_MainWindow::refusedCloseKeepsWindowAndSettings()
@@ -181,6 +330,58 @@ void tst_MainWindow::storedLayoutApplied()
     QCOMPARE(form->sheet().HomePageAddress(), QStringLiteral("about:blank"));
 }
 
+void tst_MainWindow::storedViewShowsItsContent_data()
+{
+    QTest::addColumn<int>("viewer");
+    QTest::newRow("Текущий CSS") << int(PreviewBinder::CSSView);
+    QTest::newRow("Исходный CSS") << int(PreviewBinder::CssDiskView);
+    QTest::newRow("Браузер") << int(PreviewBinder::PreView);
+}
+
+// The tab open at the end of the last run opens with what it shows, without
+// a question and without writing the sheet.
+void tst_MainWindow::storedViewShowsItsContent()
+{
+    QFETCH(int, viewer);
+    MainFormFixture f;
+    const QString page = f.writeSheet(QStringLiteral("page.html"), "<p>page</p>");
+    const QByteArray text = "LINK_HTML {\r\nLINK_HTML=" + QFile::encodeName(page) +
+                            ";\r\n}\r\nBody {\r\ncolor: red;\r\n}\r\n";
+    const QString sheet = f.writeSheet(QStringLiteral("site.css"), text);
+    const QDateTime longAgo(QDate(2001, 2, 3), QTime(4, 5, 6));
+    {
+        QFile file(sheet);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+    f.preset(QStringLiteral("PathToLastFile"), sheet);
+    f.preset(QStringLiteral("Init/Viewer"), viewer);
+    TMainForm *form = f.start();
+
+    QCOMPARE(form->viewerTab(), viewer);
+    const QString shown = QString::fromLatin1(text).remove(u'\r').trimmed();
+    switch (viewer) {
+    case PreviewBinder::CSSView:
+        // The whole sheet as the program writes it.
+        QCOMPARE(f.find<SheetView>("HCSSMemo")->toPlainText(),
+                 form->sheet().SheetLines().join(u'\n'));
+        QVERIFY(f.find<SheetView>("HCSSMemo")->toPlainText().contains("color: red;"));
+        break;
+    case PreviewBinder::CssDiskView:
+        // The file as opened.
+        QCOMPARE(f.find<SheetView>("HCssInDiskMemo")->toPlainText(), shown);
+        break;
+    default:
+        // The base page finished loading.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            form->preview()->completedAddresses().contains(QUrl::fromLocalFile(page).toString()),
+            20000);
+        break;
+    }
+    QCOMPARE(f.prompts.asked.size(), 0);
+    QCOMPARE(QFileInfo(sheet).lastModified(), longAgo);
+}
+
 void tst_MainWindow::typedMemoIsSavedOnYes()
 {
     MainFormFixture f;
@@ -193,6 +394,84 @@ void tst_MainWindow::typedMemoIsSavedOnYes()
     QCOMPARE(f.prompts.count("save"), 1);
     QVERIFY(readFile(target).toLower().contains("color: blue;"));
     QCOMPARE(f.stored("PathToLastFile").toString(), target);
+}
+
+void tst_MainWindow::typedMemoCountsBeforeNewAndOpen_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("new") << "New";
+    QTest::newRow("open") << "OpenFile";
+}
+
+// Typed and never applied, the text is applied as the update button would
+// before the sheet is left: the question comes, and Yes saves it.
+void tst_MainWindow::typedMemoCountsBeforeNewAndOpen()
+{
+    QFETCH(QString, command);
+    MainFormFixture f;
+    TMainForm *form = f.start();
+    typeInto(f.find<QPlainTextEdit>("CSSMemo"), QStringLiteral("color: blue;"));
+    const QString target = f.path(QStringLiteral("typed.css"));
+    f.prompts.answers = {Answer::Yes};
+    f.prompts.paths = {target};
+    (command == QLatin1String("New") ? form->actions().New : form->actions().OpenFile)->trigger();
+    QCOMPARE(f.prompts.count("yesnocancel"), 1);
+    QCOMPARE(f.prompts.asked.first().text,
+             QStringLiteral("Текущий файл изменен. Сохранить изменения?"));
+    QVERIFY(readFile(target).contains("color: BLUE;"));
+}
+
+void tst_MainWindow::htmlEditsAreAskedAbout_data()
+{
+    QTest::addColumn<QString>("command"); // leaving, or opening another sheet
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("goesOn"); // the window closed / the open dialog came
+    QTest::addColumn<QByteArray>("page");
+
+    const QByteArray saved = "<p>old</p><p>new</p>", old = "<p>old</p>";
+    for (const char *command : {"close", "open"}) {
+        QTest::addRow("%s, yes: saved", command) << command << int(Answer::Yes) << true << saved;
+        QTest::addRow("%s, no: left as it was", command)
+            << command << int(Answer::No) << true << old;
+        QTest::addRow("%s, cancel: nothing happens", command)
+            << command << int(Answer::Cancel) << false << old;
+    }
+}
+
+// HTML typed in the editor is never dropped without a question: leaving the
+// program or opening another sheet asks to save it first, as for the sheet.
+void tst_MainWindow::htmlEditsAreAskedAbout()
+{
+    QFETCH(QString, command);
+    QFETCH(int, answer);
+    QFETCH(bool, goesOn);
+    QFETCH(QByteArray, page);
+    MainFormFixture f;
+    const QString html = f.writeSheet(QStringLiteral("page.html"), "<p>old</p>");
+    TMainForm *form = f.start();
+    PreviewPane *pane = form->preview();
+    f.find<QComboBox>("LocationView")->setEditText(html);
+    pane->actions().ActionToEditor->trigger();
+    QCOMPARE(pane->HtmlFileName(), html);
+    // Nothing typed, nothing asked.
+    QVERIFY(pane->askSaveHtmlChanges());
+    QCOMPARE(f.prompts.count("yesnocancel"), 0);
+    auto *editor = f.find<QTextEdit>("HTML");
+    editor->setFocus();
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, QStringLiteral("<p>new</p>"));
+
+    f.prompts.answers = {Answer(answer)};
+    if (command == QLatin1String("close")) {
+        QCOMPARE(form->close(), goesOn);
+    } else {
+        form->actions().OpenFile->trigger();
+        QCOMPARE(f.prompts.count("open"), goesOn ? 1 : 0);
+    }
+    QCOMPARE(f.prompts.count("yesnocancel"), 1);
+    QCOMPARE(f.prompts.asked.first().text, QStringLiteral("Сохранить изменения в HTML?"));
+    QCOMPARE(readFile(html), page);
+    QCOMPARE(pane->htmlEdited(), answer != int(Answer::Yes));
 }
 
 void tst_MainWindow::commandLineSheetOpens()
@@ -283,6 +562,16 @@ void tst_MainWindow::refreshWritesTheSheetFile()
     const QString sheet = f.writeSheet(QStringLiteral("site.css"), TwoStyles);
     TMainForm *form = f.start({sheet});
     form->previewBinder()->setViewerTab(tab);
+    // Unchanged, the sheet's file is left as it is.
+    const QDateTime longAgo(QDate(2001, 2, 3), QTime(4, 5, 6));
+    {
+        QFile file(sheet);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    }
+    form->preview()->actions().RefreshView->trigger();
+    QCOMPARE(QFileInfo(sheet).lastModified(), longAgo);
+
     typeInto(f.find<QPlainTextEdit>("CSSMemo"), QStringLiteral("\nfont-weight: bold;"));
     form->preview()->actions().RefreshView->trigger();
     QVERIFY(readFile(sheet).contains("font-weight: bold;"));
@@ -403,6 +692,20 @@ void tst_MainWindow::textOnlyStyleDisablesPanel()
     QVERIFY(colours->isEnabled());
 }
 
+// A font shorthand decides the size: in the window too the size box stays
+// disabled, its hint naming the shorthand, while the rest of the panel works.
+void tst_MainWindow::shorthandDisablesItsControls()
+{
+    MainFormFixture f;
+    f.start({f.writeSheet(QStringLiteral("font.css"), "P {\r\nfont: 12px serif;\r\n}\r\n")});
+    auto *size = f.find<QComboBox>("Font_Size");
+    QVERIFY(!size->isEnabled());
+    QVERIFY(size->toolTip().contains(QStringLiteral("font:12px serif")));
+    QVERIFY(!f.find<QWidget>("Font_Weight")->isEnabled());
+    QVERIFY(f.find<QWidget>("Text_Align_Left")->isEnabled());
+    QVERIFY(f.find<QWidget>("MarginTop")->isEnabled());
+}
+
 void tst_MainWindow::cutCopyPasteOnFocusedControl()
 {
     MainFormFixture f;
@@ -428,6 +731,43 @@ void tst_MainWindow::cutCopyPasteOnFocusedControl()
     address->lineEdit()->selectAll();
     form->actions().EditCopy->trigger();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("about:blank"));
+}
+
+void tst_MainWindow::lookingAtEveryStyleChangesNothing_data()
+{
+    QTest::addColumn<QString>("path");
+    QDirIterator it(QStringLiteral(QM_TEST_DATA_DIR "/corpus"), {QStringLiteral("*.css")},
+                    QDir::Files);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QTest::newRow(qPrintable(QFileInfo(path).fileName())) << path;
+    }
+}
+
+// Every style of a real sheet selected in turn, the sheet view shown: the
+// file stays as it is, nothing can be undone, leaving asks nothing.
+void tst_MainWindow::lookingAtEveryStyleChangesNothing()
+{
+    QFETCH(QString, path);
+    MainFormFixture f;
+    const QByteArray original = readFile(path);
+    const QString sheet = f.writeSheet(QStringLiteral("sheet.css"), original);
+    TMainForm *form = f.start({sheet});
+    auto *list = f.find<StyleListView>("ListTag");
+    clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CSSView);
+    for (int row = 0; row < list->count(); ++row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+        QCOMPARE(list->currentRow(), row);
+    }
+    QCOMPARE(f.find<SheetView>("HCSSMemo")->toPlainText(),
+             form->sheet().SheetLines().join(u'\n'));
+    QCOMPARE(readFile(sheet), original);
+    QVERIFY(!f.find<QAction>("BackEdit")->isEnabled());
+    QVERIFY(!form->sheet().SheetModified());
+    QVERIFY(form->close());
+    QCOMPARE(f.prompts.asked.size(), 0);
+    QCOMPARE(readFile(sheet), original);
 }
 
 QTEST_MAIN(tst_MainWindow)

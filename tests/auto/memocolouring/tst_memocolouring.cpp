@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QToolButton>
 
 using namespace qm::core;
 
@@ -72,6 +73,8 @@ void tst_MemoColouring::partsOfAStyleInTheirColours()
     MainFormFixture f;
     f.start({f.writeSheet(QStringLiteral("site.css"), Sheet)});
     auto *memo = f.find<QPlainTextEdit>("CSSMemo");
+    // A panel change puts the style in the panel's form, marker line and all.
+    QTest::mouseClick(f.find<QToolButton>("Text_Align_Left"), Qt::LeftButton);
     const QString text = memo->toPlainText();
     const QTextDocument *doc = memo->document();
 

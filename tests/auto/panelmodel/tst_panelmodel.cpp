@@ -24,6 +24,8 @@ private slots:
     void applyingKeepsWhatParsingForgets();
     void textOnlyPanelWritesNothingBack_data();
     void textOnlyPanelWritesNothingBack();
+    void typedMemoComesFirst_data();
+    void typedMemoComesFirst();
 };
 
 namespace {
@@ -111,13 +113,19 @@ void tst_PanelModel::editTravelsAsFarAsAsked_data()
     QTest::addColumn<SheetMark>("mark");
     QTest::addColumn<bool>("regenerated");
     QTest::addColumn<bool>("committed");
-    QTest::newRow("show") << PanelEdit::Show << SheetMark::Unchanged << false << false;
-    QTest::newRow("show, marked") << PanelEdit::Show << SheetMark::Modified << false << false;
-    QTest::newRow("regenerate") << PanelEdit::Regenerate << SheetMark::Unchanged << true << false;
+    QTest::addColumn<bool>("focusTaken"); // aboutToCommit came first
+    QTest::newRow("show") << PanelEdit::Show << SheetMark::Unchanged << false << false << false;
+    QTest::newRow("show, marked") << PanelEdit::Show << SheetMark::Modified << false << false
+                                  << false;
+    QTest::newRow("regenerate") << PanelEdit::Regenerate << SheetMark::Unchanged << true << false
+                                << false;
     QTest::newRow("regenerate, marked")
-        << PanelEdit::Regenerate << SheetMark::Modified << true << false;
-    QTest::newRow("apply") << PanelEdit::Apply << SheetMark::Unchanged << true << true;
-    QTest::newRow("apply, marked") << PanelEdit::Apply << SheetMark::Modified << true << true;
+        << PanelEdit::Regenerate << SheetMark::Modified << true << false << false;
+    QTest::newRow("apply") << PanelEdit::Apply << SheetMark::Unchanged << true << true << true;
+    QTest::newRow("apply, marked")
+        << PanelEdit::Apply << SheetMark::Modified << true << true << true;
+    QTest::newRow("apply here") << PanelEdit::ApplyHere << SheetMark::Modified << true << true
+                                << false;
 }
 
 // Each step goes exactly as far as asked: the memo waits for Regenerate, the
@@ -128,6 +136,7 @@ void tst_PanelModel::editTravelsAsFarAsAsked()
     QFETCH(SheetMark, mark);
     QFETCH(bool, regenerated);
     QFETCH(bool, committed);
+    QFETCH(bool, focusTaken);
     AttachedPanel p;
     const QStringList sheetBefore = p.sheet.SheetLines();
     const int topBefore = p.sheet.history().Top();
@@ -140,7 +149,7 @@ void tst_PanelModel::editTravelsAsFarAsAsked()
     const QStringList generated{"; Margin-top: 5px;"};
     QCOMPARE(p.sheet.memoLines(), regenerated ? generated : QStringList());
     QCOMPARE(regenerations.count(), regenerated ? 1 : 0);
-    QCOMPARE(commits.count(), committed ? 1 : 0);
+    QCOMPARE(commits.count(), focusTaken ? 1 : 0);
     QCOMPARE(p.sheet.StyleTable().Declarations(0), committed ? generated : QStringList());
     QCOMPARE(p.sheet.SheetLines() != sheetBefore, committed);
     QCOMPARE(p.sheet.history().Top(), topBefore + (committed ? 1 : 0));
@@ -212,6 +221,65 @@ void tst_PanelModel::textOnlyPanelWritesNothingBack()
     QCOMPARE(p.sheet.SheetLines(), sheetBefore);
     QCOMPARE(commits.count(), 0);
     QVERIFY(p.sheet.SheetModified());
+}
+
+void tst_PanelModel::typedMemoComesFirst_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("change"); // what the panel does
+    QTest::addColumn<PanelEdit>("edit");
+    QTest::addColumn<QStringList>("memo");  // afterwards
+    QTest::addColumn<int>("steps");         // history steps added
+    QTest::addColumn<QString>("marginTop"); // the field's number afterwards
+
+    QTest::newRow("a click in a field keeps the number typed")
+        << "margin-top: 9px"
+        << "set MarginTop" << PanelEdit::Show << QStringList{"; Margin-top: 9px;"} << 1 << "9";
+    QTest::newRow("a button adds to the style as typed")
+        << "color: red"
+        << "press Text_Align_Center" << PanelEdit::Apply
+        << QStringList{"; Text-align: center;", "; color: RED;"} << 2 << "";
+    QTest::newRow("the field's new number replaces the typed one")
+        << "margin-top: 9px; color: red"
+        << "MarginTop 5" << PanelEdit::Regenerate
+        << QStringList{"; Margin-top: 5px;", "; color: RED;"} << 1 << "5";
+}
+
+// Text typed in the memo is applied as a step of its own before a panel
+// edit, which then changes only what it changed in the style as typed.
+void tst_PanelModel::typedMemoComesFirst()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, change);
+    QFETCH(PanelEdit, edit);
+    QFETCH(QStringList, memo);
+    QFETCH(int, steps);
+    QFETCH(QString, marginTop);
+    AttachedPanel p;
+    const int topBefore = p.sheet.history().Top();
+    // The state the panel showed when the user clicked, before the typing.
+    PanelState s = p.model.state();
+    p.sheet.typeMemoLines({typed});
+    QVERIFY(p.sheet.memoTyped());
+    QVERIFY(p.sheet.canUndo());
+    if (change == "set MarginTop") {
+        s.lengths[MarginTop].set = true;
+    } else if (change == "MarginTop 5") {
+        s.lengths[MarginTop].set = true;
+        s.lengths[MarginTop].text = "5";
+    } else {
+        int group = -1, button = -1;
+        QVERIFY(PanelState::findButton(change.mid(6), &group, &button));
+        s.pressButton(group, button);
+    }
+
+    p.model.applyPanelEdit(s, edit, SheetMark::Modified);
+
+    QVERIFY(!p.sheet.memoTyped());
+    QCOMPARE(p.sheet.history().Top(), topBefore + steps);
+    QCOMPARE(p.model.state().lengths[MarginTop].set, change.contains("MarginTop"));
+    QCOMPARE(p.model.state().lengths[MarginTop].text, marginTop);
+    QCOMPARE(p.sheet.memoLines(), memo);
 }
 
 QTEST_GUILESS_MAIN(tst_PanelModel)

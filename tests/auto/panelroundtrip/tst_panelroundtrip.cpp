@@ -323,7 +323,7 @@ void tst_PanelRoundTrip::realSheets()
     for (const StyleEntry &style : table.styles) {
         if (style.block)
             continue;
-        checkStyle(QFileInfo(path).fileName() + " " + style.name, style.declarations, stats);
+        checkStyle(QFileInfo(path).fileName() + " " + style.name, style.declarations(), stats);
         if (QTest::currentTestFailed())
             return;
     }

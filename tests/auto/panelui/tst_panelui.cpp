@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGraphicsEffect>
 #include <QGroupBox>
 #include <QLabel>
 #include <QToolButton>
@@ -24,6 +25,8 @@ private slots:
     void speedButtonWritesAndRemoves();
     void selectingAStyleShowsItWithoutHandlers();
     void textOnlyStyleClearsAndDisablesThePanel();
+    void overriddenControls_data();
+    void overriddenControls();
     void hintsReachTheStatusBar_data();
     void hintsReachTheStatusBar();
     void hintsGoToTheSelectorWhileItIsOpen();
@@ -277,6 +280,92 @@ void tst_PanelUi::textOnlyStyleClearsAndDisablesThePanel()
     QVERIFY(h.find("Text_Align_Left")->isEnabled());
     QVERIFY(h.find<QToolButton>("Text_Align_Left")->isChecked());
     QVERIFY(h.find("MarginTop")->isEnabled());
+}
+
+void tst_PanelUi::overriddenControls_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("winner"); // named in the control's hint
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("action"); // "click", "arrow" or nothing
+    QTest::addColumn<QString>("after");  // in the sheet afterwards
+    QTest::addColumn<QString>("property");
+
+    QTest::newRow("doubled colour: the box untick removes both") << "P { color: red; color: blue }"
+                                                                 << "Цвет"
+                                                                 << "FontColorCheck"
+                                                                 << "color:blue" << true << "click"
+                                                                 << ""
+                                                                 << "color";
+    QTest::newRow("important margin: the arrow replaces its value")
+        << "P { margin-top: 1px !important }"
+        << "Отступы"
+        << "MarginTop"
+        << "margin-top:1px !important" << true << "arrow"
+        << "margin-top:2px !important;"
+        << "margin-top";
+    QTest::newRow("margin shorthand: the arrow sets the side") << "P { margin: 0 }"
+                                                               << "Отступы"
+                                                               << "MarginTop"
+                                                               << "margin:0" << true << "arrow"
+                                                               << "margin:1px 0 0;"
+                                                               << "margin";
+    QTest::newRow("font shorthand: the size is disabled")
+        << "P { font: 12px serif }" << QString() << "Font_Size"
+        << "font:12px serif" << false << QString() << "P { font: 12px serif }"
+        << "font";
+}
+
+// A control whose property a declaration below the marker decides shows its
+// value with a mark and a hint naming it; a change edits that declaration,
+// and no click adds one that could never apply.
+void tst_PanelUi::overriddenControls()
+{
+    QFETCH(QString, sheet);
+    QFETCH(QString, page);
+    QFETCH(QString, control);
+    QFETCH(QString, winner);
+    QFETCH(bool, enabled);
+    QFETCH(QString, action);
+    QFETCH(QString, after);
+    QFETCH(QString, property);
+    PanelHarness h;
+    h.show();
+    h.openSheet(sheet + "\n");
+    h.showPage(page);
+    QWidget *w = h.find(control);
+    QVERIFY(w->graphicsEffect());
+    QVERIFY2(w->toolTip().contains(winner), qPrintable(w->toolTip()));
+    QVERIFY(w->statusTip().contains(winner));
+    QCOMPARE(w->isEnabled(), enabled);
+    QVERIFY(!h.controller.SheetModified());
+
+    if (action == "click") {
+        auto *check = qobject_cast<QCheckBox *>(w);
+        QVERIFY(check->isChecked());
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+        QVERIFY(!check->isChecked());
+        QVERIFY(!w->graphicsEffect());
+        QCOMPARE(w->toolTip(), HintShort(FindPanelControl(control)->hint));
+        QVERIFY(!h.sheet().contains(property + ':', Qt::CaseInsensitive));
+        // Ticked again, the one declaration is the panel's and applies.
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+        QVERIFY(check->isChecked());
+        QVERIFY(!w->graphicsEffect());
+    } else if (action == "arrow") {
+        QCOMPARE(h.edit(MarginTop)->text(), winner.contains("1px") ? "1" : "0");
+        QWidget *arrows = h.find(LengthFields()[MarginTop].upDown);
+        const QPoint up(arrows->width() / 2, 2);
+        QTest::mousePress(arrows, Qt::LeftButton, {}, up);
+        QTest::mouseRelease(arrows, Qt::LeftButton, {}, up);
+        QVERIFY(w->graphicsEffect());
+        QVERIFY2(h.sheet().contains(after), qPrintable(h.sheet()));
+    } else {
+        QVERIFY(h.sheet().contains(after));
+    }
+    QCOMPARE(h.sheet().count(property + ':', Qt::CaseInsensitive), 1);
 }
 
 void tst_PanelUi::hintsReachTheStatusBar_data()

@@ -29,8 +29,8 @@ void tst_PanelVocabulary::namesAreUniqueAndFound()
         QCOMPARE(FindPanelControl(c.objectName), &c);
     }
     // 23 trios, 4 combos and Font_Size_, the bold toggle, 73 group buttons,
-    // 7 colour pairs, transparent, picture check and button, 11 chooser buttons.
-    QCOMPARE(PanelControls().size(), 69 + 5 + 1 + 73 + 14 + 3 + 11);
+    // 7 colour pairs, transparent, picture check and button, 14 chooser buttons.
+    QCOMPARE(PanelControls().size(), 69 + 5 + 1 + 73 + 14 + 3 + 14);
     QCOMPARE(FindPanelControl("NoSuchControl"), nullptr);
     QCOMPARE(FindPanelControl("BGrRepNone")->kind, ControlKind::SpeedButton);
     QCOMPARE(FindPanelControl("BGrRepNone")->place, PanelPlace::PageBackground);
@@ -60,8 +60,8 @@ void tst_PanelVocabulary::lengthFieldsAndUnitButtons()
     QCOMPARE(units.size(), 24);
     QCOMPARE(units.last(), QString("Font_Size_"));
     QCOMPARE(LengthRowOf("Font_Size_"), -1);
-    QCOMPARE(UnitLetters(), QString("%CEIMNPTX"));
-    QCOMPARE(Units().size(), 10);
+    QCOMPARE(UnitLetters(), QString("%CEHIMNPRTVWX"));
+    QCOMPARE(Units().size(), 13);
     QCOMPARE(Units().last().caption, QString());
     QCOMPARE(FontCombos()[FontFamily].items.size(), 6);
     QCOMPARE(FontCombos()[FontWeight].items.size(), 14);

@@ -1,3 +1,4 @@
+#include "core/panel/declarationgenerator.h"
 #include "core/panel/declarationparser.h"
 #include "core/sheet/sheettext.h"
 
@@ -34,6 +35,8 @@ private slots:
     void clip();
     void clearPanelKeepsUnitsTagsAndPath();
     void takePatternPrimitives();
+    void overriddenControls_data();
+    void overriddenControls();
 };
 
 void tst_Parser::memoLines_data()
@@ -63,7 +66,9 @@ void tst_Parser::memoLines_data()
     // Values the panel cannot write back exactly stay as they are.
     QTest::newRow("calc") << QStringList{"width: calc(100% - 2px)"}
                           << rest({"width:calc(100% - 2px);"});
-    QTest::newRow("rem") << QStringList{"margin-top: 1.2rem"} << rest({"margin-top:1.2rem;"});
+    QTest::newRow("rem") << QStringList{"margin-top: 1.2rem"}
+                         << QStringList{"; Margin-top: 1.2rem;"};
+    QTest::newRow("vmin") << QStringList{"margin-top: 1.2vmin"} << rest({"margin-top:1.2vmin;"});
     QTest::newRow("two values") << QStringList{"border-width: 1px 2px"}
                                 << rest({"border-width:1px 2px;"});
     QTest::newRow("line-height normal")
@@ -100,9 +105,17 @@ void tst_Parser::memoLines_data()
         << QStringList{"_height: 1px; height: 5px"} << rest({"_height:1px;", "height:5px;"});
     QTest::newRow("nested rule") << QStringList{"& > a { color: blue }", "color: red"}
                                  << rest({"& > a { color: blue }", "color:red;"});
-    QTest::newRow("overlap after the declaration is fine")
-        << QStringList{"margin-top: 5px; margin: 0"}
-        << QStringList{"; Margin-top: 5px;"} + rest({"margin:0;"});
+    // A declaration that stays and comes later decides the property: the
+    // earlier one is not taken either, or the panel would show what the
+    // browser does not use.
+    QTest::newRow("a later shorthand overrides")
+        << QStringList{"margin-top: 5px; margin: 0"} << rest({"margin-top:5px;", "margin:0;"});
+    QTest::newRow("a later important overrides")
+        << QStringList{"color: red; color: blue !important"}
+        << rest({"color:red;", "color:blue !important;"});
+    QTest::newRow("an old hack after overrides nothing")
+        << QStringList{"height: 5px; _height: 1px"}
+        << QStringList{"; Height: 5px;"} + rest({"_height:1px;"});
     QTest::newRow("custom property overlaps nothing")
         << QStringList{"--x: 1; color: red"} << QStringList{"; color: RED;"} + rest({"--x:1;"});
     QTest::newRow("unrelated border longhand before")
@@ -155,6 +168,32 @@ void tst_Parser::memoLines_data()
     QTest::newRow("comma inside a quoted family name")
         << QStringList{"font-family: \"Foo,Bar\",serif"}
         << QStringList{"; Font-Family: \"Foo,Bar\", serif;"};
+    QTest::newRow("quoted picture path with a blank")
+        << QStringList{"background-image: url(\"Img/My Pic.gif\")"}
+        << QStringList{"; BackGround-Image: url(\"Img/My Pic.gif\");"};
+    QTest::newRow("picture keeps its single quotes")
+        << QStringList{"background-image: url('a.gif')"}
+        << QStringList{"; BackGround-Image: url('a.gif');"};
+    QTest::newRow("unquoted blank in url()") << QStringList{"background-image: url(My Pic.gif)"}
+                                             << rest({"background-image:url(My Pic.gif);"});
+    QTest::newRow("family that CSS reads as no name")
+        << QStringList{"font-family: 3D Font"} << rest({"font-family:3D Font;"});
+    // Found by fuzz_declarations: U+0085 is a letter of a CSS name, though
+    // QString::trimmed takes it for white space.
+    QTest::newRow("family starting with U+0085")
+        << QStringList{QString::fromUtf8(";font-family:\u0085Araal;")}
+        << QStringList{QString::fromUtf8("; Font-Family: \u0085Araal;")};
+    QTest::newRow("family list with a keyword")
+        << QStringList{"font-family: Arial, inherit"} << rest({"font-family:Arial, inherit;"});
+    QTest::newRow("negative padding is no value")
+        << QStringList{"padding-top: -1px"} << rest({"padding-top:-1px;"});
+    QTest::newRow("percent border width is no value")
+        << QStringList{"border-width: 10%"} << rest({"border-width:10%;"});
+    QTest::newRow("bare number where a unit is needed")
+        << QStringList{"margin-top: 5"} << rest({"margin-top:5;"});
+    QTest::newRow("bare zero is a length")
+        << QStringList{"margin-top: 0"} << QStringList{"; Margin-top: 0;"};
+    QTest::newRow("bare font size") << QStringList{"font-size: 12"} << rest({"font-size:12;"});
     QTest::newRow("groups in emission order")
         << QStringList{"float: right; display: list-item; text-decoration: NONE"}
         << QStringList{"; Text-decoration: none;", "; Display: list-item;", "; Float: right;"};
@@ -317,6 +356,109 @@ void tst_Parser::takePatternPrimitives()
     QCOMPARE(w.remainderLines(), QStringList{"x:y;"});
     QVERIFY(!TakeValue(w, "X:", [](const ValueEndRazmer &) { return false; }).Found);
     QVERIFY(!w.isEmpty());
+}
+
+// What decides a control's property below the marker: the control shows it
+// (as far as it can) and says which declaration wins, and of what kind.
+void tst_Parser::overriddenControls_data()
+{
+    QTest::addColumn<QStringList>("memo");
+    QTest::addColumn<int>("kind"); // PanelItem::Kind
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("override"); // OverrideKind, -1: none
+    QTest::addColumn<QString>("winner");
+    QTest::addColumn<QString>("shows"); // what the controls write, as the generator would
+
+    using K = PanelItem::Kind;
+    const int same = int(OverrideKind::Same), side = int(OverrideKind::BoxSide),
+              other = int(OverrideKind::Other);
+    QTest::newRow("taken: nothing overrides")
+        << QStringList{"color: red"} << int(K::Color) << int(FontColorPair) << -1 << ""
+        << " color: RED;";
+    QTest::newRow("doubled: the later shows")
+        << QStringList{"color: red; color: blue"} << int(K::Color) << int(FontColorPair) << same
+        << "color:blue"
+        << " color: BLUE;";
+    QTest::newRow("important wins over a later one")
+        << QStringList{"margin-top: 1px !important; margin-top: 2px"} << int(K::Length)
+        << int(MarginTop) << same << "margin-top:1px !important"
+        << " Margin-top: 1px;";
+    QTest::newRow("a later shorthand: its side shows")
+        << QStringList{"margin-top: 5px; margin: 0 auto"} << int(K::Length) << int(MarginTop)
+        << side << "margin:0 auto"
+        << " Margin-top: 0;";
+    QTest::newRow("a side the panel cannot show") << QStringList{"margin: 0 auto"} << int(K::Length)
+                                                  << int(MarginRight) << side << "margin:0 auto"
+                                                  << "";
+    QTest::newRow("four padding sides") << QStringList{"padding: 1px 2px 3px 4px"} << int(K::Length)
+                                        << int(PaddingLeft) << side << "padding:1px 2px 3px 4px"
+                                        << " Padding-left: 4px;";
+    QTest::newRow("inherit is no side") << QStringList{"padding: inherit"} << int(K::Length)
+                                        << int(PaddingTop) << other << "padding:inherit"
+                                        << "";
+    QTest::newRow("a variable may be several sides")
+        << QStringList{"margin: var(--m)"} << int(K::Length) << int(MarginTop) << other
+        << "margin:var(--m)"
+        << "";
+    QTest::newRow("font shorthand") << QStringList{"font: 12px serif"} << int(K::FontSizeDecl) << 0
+                                    << other << "font:12px serif"
+                                    << "";
+    QTest::newRow("background shorthand")
+        << QStringList{"background: url(a.gif)"} << int(K::Picture) << 0 << other
+        << "background:url(a.gif)"
+        << "";
+    QTest::newRow("a logical side")
+        << QStringList{"margin-top: 1px; margin-block-start: 2px"} << int(K::Length)
+        << int(MarginTop) << other << "margin-block-start:2px"
+        << "";
+    QTest::newRow("a value the panel cannot show") << QStringList{"display: flex"} << int(K::Group)
+                                                   << int(DisplayGroup) << same << "display:flex"
+                                                   << "";
+    QTest::newRow("a comment inside: not replaced")
+        << QStringList{"color: red /* brand */"} << int(K::Color) << int(FontColorPair) << other
+        << "color:red /* brand */"
+        << "";
+    QTest::newRow("transparent below")
+        << QStringList{"background-color: red !important"} << int(K::BackgroundColor) << 0 << same
+        << "background-color:red !important"
+        << " BackGround-color: RED;";
+    QTest::newRow("doubled picture")
+        << QStringList{"background-image: url(a.gif);", "background-image: url(\"b c.gif\")"}
+        << int(K::Picture) << 0 << same << "background-image:url(\"b c.gif\")"
+        << " BackGround-Image: url(\"b c.gif\");";
+    QTest::newRow("clip important")
+        << QStringList{"clip: rect(1px, auto, auto, 2px) !important"} << int(K::Clip) << 0 << same
+        << "clip:rect(1px, auto, auto, 2px) !important"
+        << " clip: rect(1px, auto, auto, 2px);";
+    QTest::newRow("families doubled")
+        << QStringList{"font-family: serif; font-family: Arial, serif"} << int(K::FontFamilyDecl)
+        << 0 << same << "font-family:Arial, serif"
+        << " Font-Family: Arial, serif;";
+    QTest::newRow("an old hack decides nothing") << QStringList{"color: red; _color: blue"}
+                                                 << int(K::Color) << int(FontColorPair) << -1 << ""
+                                                 << " color: RED;";
+}
+
+void tst_Parser::overriddenControls()
+{
+    QFETCH(QStringList, memo);
+    QFETCH(int, kind);
+    QFETCH(int, index);
+    QFETCH(int, override);
+    QFETCH(QString, winner);
+    QFETCH(QString, shows);
+    const PanelItem item{PanelItem::Kind(kind), index};
+    const PanelResult r = parse(memo);
+    PanelState state = r.state;
+    const ControlOverride *o = state.overrideOf(item);
+    QCOMPARE(o ? int(o->kind) : -1, override);
+    if (o) {
+        QCOMPARE(o->winner, winner);
+        QCOMPARE(o->shown, shows);
+        // The winner stays below the marker as written; nothing is generated for it.
+        QVERIFY(r.lines.contains(winner + ';'));
+    }
+    QCOMPARE(ItemText(item, state), shows);
 }
 
 QTEST_GUILESS_MAIN(tst_Parser)

@@ -3,7 +3,12 @@
 // sheet file and a reload, never more reloads than needed, and never a write
 // for a sheet that has no file.
 #include "../mainwindow/mainformfixture.h"
+#include "../sheetreader/tokencases.h"
+#include "core/io/sheetfile.h"
+#include "core/session/textediting.h"
+#include "ui/mainwindow/pagecontrol.h"
 #include "ui/mainwindow/previewbinder.h"
+#include "ui/mainwindow/sheetview.h"
 #include "ui/mainwindow/stylelistview.h"
 #include "ui/preview/previewpane.h"
 
@@ -13,9 +18,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -124,6 +134,7 @@ class tst_PreviewIntegration : public QObject
 private slots:
     void panelChangeReachesThePage_data();
     void panelChangeReachesThePage();
+    void panelValueOverAShorthandIsThePages();
     void refreshReloadsOnlyOnTheBrowserTab();
     void sheetWithoutFileWritesNothing_data();
     void sheetWithoutFileWritesNothing();
@@ -132,6 +143,10 @@ private slots:
     void basePageRoundTrip();
     void noBasePageMessage_data();
     void noBasePageMessage();
+    void lookingAtAFrameworkSheetChangesNothing();
+    void newSheetAppliesInAUtf8Page();
+    void charsetStaysFirstAfterAChange();
+    void rewrittenSheetsMeanTheSame();
 };
 
 void tst_PreviewIntegration::panelChangeReachesThePage_data()
@@ -189,6 +204,40 @@ void tst_PreviewIntegration::panelChangeReachesThePage()
     // Neither a question nor a write failure on the way.
     QCOMPARE(f.prompts.asked.size(), 0);
     QCOMPARE(form->statusBar()->currentMessage(), QString());
+}
+
+// A value set in the panel where a shorthand the panel cannot take decides
+// the property goes into that shorthand: what the panel shows is what the
+// page uses.
+void tst_PreviewIntegration::panelValueOverAShorthandIsThePages()
+{
+    MainFormFixture f;
+    const QString sheet = f.writeSheet(QStringLiteral("site.css"), "H1 {\r\nmargin: 0;\r\n}\r\n");
+    const QString page = f.writeSheet(QStringLiteral("page.html"), Page);
+    TMainForm *form = f.start({sheet});
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    PreviewPane *pane = form->preview();
+    QVERIFY(load(pane, page));
+    QSignalSpy finished(browser(pane), &QWebEngineView::loadFinished);
+    pane->actions().AutoRefreshAction->trigger();
+    QVERIFY(finished.wait(loadTimeout));
+    QCOMPARE(heading(pane, "marginTop"), QStringLiteral("0px"));
+
+    f.find<PageControl>("TABPANEL")->setCurrentIndex(TextEditing::MarginPadding);
+    auto *top = f.find<QLineEdit>("MarginTop");
+    QTRY_VERIFY(top->isVisible());
+    QCOMPARE(top->text(), QStringLiteral("0")); // the shorthand's top side
+    QTest::mouseClick(top, Qt::LeftButton);
+    top->selectAll();
+    QTest::keyClicks(top, QStringLiteral("5"));
+    QTest::keyClick(top, Qt::Key_Return);
+
+    const QByteArray written = readFile(sheet);
+    QVERIFY2(written.contains("margin:5px 0 0;"), written.constData());
+    QVERIFY(!written.toLower().contains("margin-top"));
+    QTRY_COMPARE_WITH_TIMEOUT(heading(pane, "marginTop"), QStringLiteral("5px"), loadTimeout);
+    QCOMPARE(top->text(), QStringLiteral("5"));
+    QCOMPARE(f.prompts.asked.size(), 0);
 }
 
 void tst_PreviewIntegration::refreshReloadsOnlyOnTheBrowserTab()
@@ -449,6 +498,204 @@ void tst_PreviewIntegration::noBasePageMessage()
     // Nothing else was asked.
     for (const ScriptedPrompts::Asked &a : f.prompts.asked)
         QVERIFY2(a.kind == QLatin1String("open") || a.text == NoBasePage, qPrintable(a.text));
+}
+
+// The opening of Bootstrap's own sheets, "@charset" and then a comment, in
+// front of a real framework sheet. Looking at it in every way the window
+// offers changes nothing: no byte on disk, no history step, no question.
+void tst_PreviewIntegration::lookingAtAFrameworkSheetChangesNothing()
+{
+    MainFormFixture f;
+    QVERIFY(QDir(f.dir.path()).mkdir(QStringLiteral("site")));
+    const QByteArray original =
+        "@charset \"UTF-8\";\n" +
+        readFile(QStringLiteral(QM_TEST_DATA_DIR "/corpus/bootstrap-reboot.css"));
+    QVERIFY(original.size() > 1000);
+    const QString sheet = f.writeSheet(QStringLiteral("site/site.css"), original);
+    const QString page = f.writeSheet(QStringLiteral("site/page.html"), Page);
+    TMainForm *form = f.start({sheet});
+    auto *viewer = f.find<QTabWidget>("Viewer");
+    auto *list = f.find<StyleListView>("ListTag");
+    auto *memo = f.find<QPlainTextEdit>("CSSMemo");
+    auto *undo = f.find<QAction>("BackEdit");
+    auto *pane = f.find<PreviewPane>("PreView");
+    QVERIFY(viewer && list && memo && undo && pane);
+    QVERIFY(load(pane, page));
+    QCOMPARE(heading(pane, "fontWeight"), QStringLiteral("500")); // the sheet applies
+    const QStringList files = snapshot(f.path(QStringLiteral("site")));
+
+    auto untouched = [&] {
+        return readFile(sheet) == original && readFile(BackupCopy(sheet)) == original &&
+               !undo->isEnabled() && !form->sheet().SheetModified() &&
+               !form->sheet().hasUnsavedChanges() && f.prompts.asked.isEmpty();
+    };
+    auto select = [&](int row) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+        return list->currentRow() == row;
+    };
+
+    // The statement is shown, never edited.
+    QCOMPARE(list->item(0)->text(), QStringLiteral("@charset \"UTF-8\";"));
+    QVERIFY(select(0));
+    QVERIFY(memo->isReadOnly());
+    QVERIFY(!f.find<QWidget>("ColorBox")->isEnabled());
+    QVERIFY(untouched());
+    // A style shows its declarations as they stand in the file.
+    QCOMPARE(list->item(1)->text(), QStringLiteral(":root,[data-bs-theme=light]"));
+    QVERIFY(select(1));
+    QVERIFY(!memo->isReadOnly());
+    QVERIFY(memo->toPlainText().startsWith(QStringLiteral("--bs-blue: #0d6efd;\n")));
+    for (int row = 2; row < list->count(); ++row) {
+        QVERIFY(select(row));
+        QVERIFY2(untouched(), qPrintable(list->item(row)->text()));
+    }
+    for (const int tab : {PreviewBinder::CssMemoView, PreviewBinder::CSSView,
+                          PreviewBinder::CssDiskView, PreviewBinder::PreView}) {
+        QSignalSpy finished(browser(pane), &QWebEngineView::loadFinished);
+        clickTab(viewer, tab);
+        if (tab == PreviewBinder::PreView)
+            QVERIFY(finished.wait(loadTimeout));
+        QVERIFY2(untouched(), qPrintable(viewer->tabText(tab)));
+    }
+    QVERIFY(f.find<SheetView>("HCssInDiskMemo")->toPlainText().startsWith("@charset"));
+    QSignalSpy finished(browser(pane), &QWebEngineView::loadFinished);
+    f.find<QAction>("RefreshView")->trigger();
+    QVERIFY(finished.wait(loadTimeout));
+    QCOMPARE(heading(pane, "fontWeight"), QStringLiteral("500"));
+    QVERIFY(untouched());
+    QCOMPARE(snapshot(f.path(QStringLiteral("site"))), files); // not even rewritten
+
+    // Leaving asks nothing and leaves the file as it was opened.
+    QVERIFY(form->close());
+    QCOMPARE(f.prompts.asked.size(), 0);
+    QCOMPARE(readFile(sheet), original);
+    QVERIFY(!QFile::exists(BackupCopy(sheet)));
+}
+
+// A new sheet is UTF-8 with a byte-order mark, so a Cyrillic class in it
+// matches in a UTF-8 page (and in a page of any other encoding).
+void tst_PreviewIntegration::newSheetAppliesInAUtf8Page()
+{
+    MainFormFixture f;
+    const QString page =
+        f.writeSheet(QStringLiteral("page.html"),
+                     QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                                    "<link rel=\"stylesheet\" href=\"site.css\"></head>"
+                                    "<body><p class=\"заметка\">Текст</p></body></html>")
+                         .toUtf8());
+    TMainForm *form = f.start();
+    form->setSelectorSource([](const QStringList &) { return QStringLiteral(".заметка"); });
+    f.find<QAction>("NewStyle")->trigger();
+    QCOMPARE(form->sheet().StyleTable().allNames(), (QStringList{"Body", ".заметка"}));
+    QTest::mouseClick(speedButton(f, "Text_Align_Center"), Qt::LeftButton);
+    f.prompts.paths = {f.path(QStringLiteral("site.css"))};
+    f.find<QAction>("Save")->trigger();
+    const QByteArray bytes = readFile(f.path(QStringLiteral("site.css")));
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(bytes.contains(QStringLiteral(".заметка {").toUtf8()));
+
+    PreviewPane *pane = f.find<PreviewPane>("PreView");
+    QVERIFY(load(pane, page));
+    QCOMPARE(
+        evaluate(pane, QStringLiteral("getComputedStyle(document.querySelector('p')).textAlign"))
+            .toString(),
+        QStringLiteral("center"));
+}
+
+// "@charset" is honoured only as the very first bytes of a sheet: after a
+// change to another style it still is, and a Windows-1251 page reads the
+// UTF-8 sheet right.
+void tst_PreviewIntegration::charsetStaysFirstAfterAChange()
+{
+    MainFormFixture f;
+    const QByteArray original = QStringLiteral("@charset \"UTF-8\";\n"
+                                               "/*! Framework v1 | MIT */\n"
+                                               "h1 {\n"
+                                               "  margin: 0;\n"
+                                               "}\n"
+                                               ".заметка {\n"
+                                               "  color: green;\n"
+                                               "}\n")
+                                    .toUtf8();
+    const QString sheet = f.writeSheet(QStringLiteral("site.css"), original);
+    QStringEncoder cp1251("windows-1251");
+    const QString page = f.writeSheet(
+        QStringLiteral("page.html"),
+        cp1251(QStringLiteral("<!DOCTYPE html><html><head>"
+                              "<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                              "charset=windows-1251\"><link rel=\"stylesheet\" href=\"site.css\">"
+                              "</head><body><h1>Заголовок</h1><p class=\"заметка\">Текст</p>"
+                              "</body></html>")));
+    TMainForm *form = f.start({sheet});
+    PreviewPane *pane = f.find<PreviewPane>("PreView");
+    QVERIFY(load(pane, page));
+    const QString colour = QStringLiteral("getComputedStyle(document.querySelector('p')).color");
+    QCOMPARE(evaluate(pane, colour).toString(), QStringLiteral("rgb(0, 128, 0)"));
+
+    // h1 changed through the panel, with auto refresh: the file is written.
+    QCOMPARE(form->sheet().StyleTable().allNames().at(1), QStringLiteral("h1"));
+    form->sheet().selectStyle(1);
+    QSignalSpy finished(browser(pane), &QWebEngineView::loadFinished);
+    pane->actions().AutoRefreshAction->trigger();
+    QVERIFY(finished.wait(loadTimeout));
+    QTest::mouseClick(speedButton(f, "Text_Align_Center"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(heading(pane, "textAlign"), QStringLiteral("center"), loadTimeout);
+    const QByteArray written = readFile(sheet);
+    QVERIFY2(written.startsWith("@charset \"UTF-8\";\n/*! Framework v1 | MIT */\nh1 {\n"),
+             written.constData());
+    QVERIFY(written.endsWith(QStringLiteral("}\n.заметка {\n  color: green;\n}\n").toUtf8()));
+    QCOMPARE(evaluate(pane, colour).toString(), QStringLiteral("rgb(0, 128, 0)"));
+    QCOMPARE(f.prompts.asked.size(), 0);
+}
+
+// The token cases and the framework sheets, rewritten with every entry laid
+// out as after a change, give the browser the same rules as the originals.
+void tst_PreviewIntegration::rewrittenSheetsMeanTheSame()
+{
+    QList<QPair<QString, QStringList>> sheets;
+    for (const TokenCase &c : allTokenCases())
+        sheets.append({QString::fromUtf8(c.name), c.lines});
+    QDirIterator it(QStringLiteral(QM_TEST_DATA_DIR "/corpus"), {QStringLiteral("*.css")},
+                    QDir::Files);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        sheets.append({QFileInfo(path).fileName(), decodeSheetBytes(readFile(path)).lines()});
+    }
+    QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">");
+    for (const auto &[name, lines] : sheets) {
+        html += QStringLiteral("<style>") + lines.join(u'\n') + QStringLiteral("</style>");
+        html += QStringLiteral("<style>") + laidOut(lines).join(u'\n') + QStringLiteral("</style>");
+    }
+    html += QStringLiteral("</head><body></body></html>");
+
+    QWebEnginePage page;
+    QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+    page.setHtml(html, QUrl(QStringLiteral("file:///nowhere/")));
+    QVERIFY(loaded.wait(loadTimeout));
+    QVariant result;
+    bool done = false;
+    page.runJavaScript(QStringLiteral("JSON.stringify(Array.from(document.styleSheets, s => "
+                                      "Array.from(s.cssRules, r => r.cssText)))"),
+                       [&](const QVariant &value) {
+                           result = value;
+                           done = true;
+                       });
+    QTRY_VERIFY_WITH_TIMEOUT(done, loadTimeout);
+    const QJsonArray rules = QJsonDocument::fromJson(result.toString().toUtf8()).array();
+    QCOMPARE(rules.size(), 2 * sheets.size());
+    int withRules = 0;
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        const QJsonArray original = rules.at(2 * i).toArray();
+        const QJsonArray rewritten = rules.at(2 * i + 1).toArray();
+        QVERIFY2(original == rewritten,
+                 qPrintable(sheets.at(i).first + QStringLiteral(":\n") +
+                            QJsonDocument(original).toJson() + QStringLiteral("rewritten:\n") +
+                            QJsonDocument(rewritten).toJson()));
+        withRules += !original.isEmpty();
+    }
+    // All but the two cases whose selectors a browser drops give rules.
+    QVERIFY(withRules >= sheets.size() - 2);
 }
 
 int main(int argc, char *argv[])

@@ -69,7 +69,7 @@ private slots:
     void cleanup();
     void toolBarLayout();
     void reloadShowsRewrittenSheet();
-    void addressListIgnoresLetterCase();
+    void addressListHasOneEntryPerAddress();
     void backAndForwardFollowHistory();
     void designModeEditsThePage();
     void baseAddress();
@@ -84,6 +84,9 @@ private slots:
     void saveShowsThePage();
     void loadProblems();
     void unreadableFileIsNeverOverwritten();
+    void loadingAnotherPageAsks_data();
+    void loadingAnotherPageAsks();
+    void failedLoadKeepsTypedText();
 
 private:
     bool load(const QString &address);
@@ -222,7 +225,7 @@ void tst_PreviewPane::reloadShowsRewrittenSheet()
     QVERIFY(!started.wait(300));
 }
 
-void tst_PreviewPane::addressListIgnoresLetterCase()
+void tst_PreviewPane::addressListHasOneEntryPerAddress()
 {
     const QString html = page("index.html", "<p>x</p>");
     const QString other = page("other.html", "<p>y</p>");
@@ -230,23 +233,30 @@ void tst_PreviewPane::addressListIgnoresLetterCase()
 
     QVERIFY(load(fileAddress(html) + "?v=Old"));
     QVERIFY(load(fileAddress(other)));
+    QVERIFY(load(fileAddress(html) + "?v=Old"));
+    QCOMPARE(m_pane->completedAddresses(),
+             (QStringList{fileAddress(html) + "?v=Old", fileAddress(other)}));
+    QCOMPARE(locationView()->count(), 2);
+    QCOMPARE(locationView()->itemText(0), fileAddress(html) + "?v=Old");
+    QCOMPARE(m_pane->locationText(), fileAddress(html) + "?v=Old");
+    QCOMPARE(completed.count(), 3);
+    // A query in other letters is another address: only the file's name is
+    // compared as the file system compares names.
     QVERIFY(load(fileAddress(html) + "?v=OLD"));
     QCOMPARE(m_pane->completedAddresses(),
-             (QStringList{fileAddress(html) + "?v=OLD", fileAddress(other)}));
-    QCOMPARE(locationView()->count(), 2);
-    QCOMPARE(locationView()->itemText(0), fileAddress(html) + "?v=OLD");
-    QCOMPARE(m_pane->locationText(), fileAddress(html) + "?v=OLD");
-    QCOMPARE(completed.count(), 3);
+             (QStringList{fileAddress(html) + "?v=OLD", fileAddress(html) + "?v=Old",
+                          fileAddress(other)}));
+    QCOMPARE(locationView()->count(), 3);
 
     // A page that fails shows its address but stays out of the list.
     const QString missing = fileAddress(m_dir->filePath("My Site/missing.html"));
     QVERIFY(load(missing));
     QCOMPARE(m_pane->locationText(), missing);
-    QCOMPARE(locationView()->count(), 2);
+    QCOMPARE(locationView()->count(), 3);
 
     // Picking an entry goes there.
     QSignalSpy finished(browser(), &QWebEngineView::loadFinished);
-    emit locationView()->activated(1);
+    emit locationView()->activated(2);
     QVERIFY(finished.wait(loadTimeout));
     QCOMPARE(browser()->url().toString(), fileAddress(other));
 }
@@ -507,6 +517,72 @@ void tst_PreviewPane::unreadableFileIsNeverOverwritten()
     QCOMPARE(m_prompts->asked.last().text,
              QString::fromUtf8("Невозможно перезаписать /proc/self/mem"));
     QCOMPARE(readFile(html), QByteArray("<p>mine</p>"));
+}
+
+void tst_PreviewPane::loadingAnotherPageAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("first"); // the first page's file afterwards
+    QTest::addColumn<bool>("loaded");      // the other page came into the editor
+
+    using Answer = Prompts::Answer;
+    QTest::newRow("yes: saved, then the other page")
+        << int(Answer::Yes) << QByteArray("<p>one</p><p>typed</p>") << true;
+    QTest::newRow("no: the other page") << int(Answer::No) << QByteArray("<p>one</p>") << true;
+    QTest::newRow("cancel: the edits stay")
+        << int(Answer::Cancel) << QByteArray("<p>one</p>") << false;
+}
+
+// Loading a page over text the user changed asks first, and saving goes to
+// the page the text came from.
+void tst_PreviewPane::loadingAnotherPageAsks()
+{
+    QFETCH(int, answer);
+    QFETCH(QByteArray, first);
+    QFETCH(bool, loaded);
+    const QString one = page("one.html", "<p>one</p>");
+    const QString two = page("two.html", "<p>two</p>");
+    locationView()->setEditText(one);
+    m_pane->actions().ActionToEditor->trigger();
+    QVERIFY(!m_pane->htmlEdited());
+    QTextCursor cursor(htmlEdit()->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText("<p>typed</p>");
+    QVERIFY(m_pane->htmlEdited());
+
+    m_prompts->answers = {Prompts::Answer(answer)};
+    locationView()->setEditText(two);
+    m_pane->actions().ActionToEditor->trigger();
+    QCOMPARE(m_prompts->count("yesnocancel"), 1);
+    QCOMPARE(m_prompts->asked.last().caption, "Quillmere");
+    QCOMPARE(m_prompts->asked.last().text, QString::fromUtf8("Сохранить изменения в HTML?"));
+    QCOMPARE(readFile(one), first);
+    QCOMPARE(readFile(two), QByteArray("<p>two</p>"));
+    QCOMPARE(m_pane->HtmlFileName(), loaded ? two : one);
+    QCOMPARE(htmlEdit()->toPlainText(), loaded ? "<p>two</p>" : "<p>one</p><p>typed</p>");
+    QCOMPARE(m_pane->htmlEdited(), !loaded);
+    // Loading an unchanged page asks nothing.
+    if (loaded) {
+        locationView()->setEditText(one);
+        m_pane->actions().ActionToEditor->trigger();
+        QCOMPARE(m_prompts->count("yesnocancel"), 1);
+    }
+}
+
+// A page that is no file gives its message below typed text, never in its
+// place.
+void tst_PreviewPane::failedLoadKeepsTypedText()
+{
+    htmlEdit()->setFocus();
+    htmlEdit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(htmlEdit(), "<p>draft</p>");
+    const QString typed = htmlEdit()->toPlainText();
+    const QString missing = m_dir->filePath("My Site/missing.html");
+    locationView()->setEditText(fileAddress(missing));
+    m_pane->actions().ActionToEditor->trigger();
+    QCOMPARE(m_prompts->count("yesnocancel"), 0);
+    QVERIFY(htmlEdit()->toPlainText().startsWith(typed + '\n' + missing + '\n'));
+    QVERIFY(m_pane->htmlEdited());
 }
 
 int main(int argc, char *argv[])

@@ -80,7 +80,7 @@ void tst_Robustness::memoEditsKeepTheStylesAfterThem()
     const QStringList written = RebuildSheetLines(table);
     const HMassiv read = LoadSheetIntoTable(written);
     QCOMPARE(read.allNames(), (QStringList{"Body", "H1", "P"}));
-    QCOMPARE(read.styles.at(2).declarations, (QStringList{"color: blue;", ""}));
+    QCOMPARE(read.styles.at(2).declarations(), (QStringList{"color: blue;", ""}));
     const QStringList again = RebuildSheetLines(read);
     QCOMPARE(RebuildSheetLines(LoadSheetIntoTable(again)), again);
 }

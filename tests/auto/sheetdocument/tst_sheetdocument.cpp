@@ -1,4 +1,5 @@
 #include "core/io/sheetfile.h"
+#include "core/panel/panelmodel.h"
 #include "core/session/settingsstore.h"
 #include "core/session/sheetcontroller.h"
 #include "support/scriptedprompts.h"
@@ -13,6 +14,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace qm::core;
@@ -41,6 +43,25 @@ static QByteArray cp1251(const QString &s)
 // A sheet as the editor writes it, with Cyrillic comments, in Windows-1251.
 static const QString kSheet = QStringLiteral(
     "Body {\r\n/* основной текст */\r\ncolor: red;\r\n\r\n}\r\nH1 {\r\nmargin: 0;\r\n\r\n}\r\n");
+
+// A sheet as its author wrote it: a statement first, comments, indentation,
+// blank lines, and declarations the panel would write in its own form.
+static const QByteArray kAuthored = "@charset \"UTF-8\";\r\n"
+                                    "/* Site styles */\r\n"
+                                    "\r\n"
+                                    "body {\r\n"
+                                    "    color: blue;   /* brand */\r\n"
+                                    "\r\n"
+                                    "    margin: 0;\r\n"
+                                    "}\r\n"
+                                    "h1 { text-align: center }\r\n";
+
+// A file replaced by a write gets a new inode, even with the same bytes.
+static ino_t inodeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
 
 class tst_SheetDocument : public QObject
 {
@@ -75,6 +96,8 @@ private slots:
     void openedSheetStartsWithEmptyHistory();
     void caretRule();
     void saveHomePage();
+    void lookingChangesNothing();
+    void statementIsShownNeverEdited();
 
 private:
     SheetController *makeController();
@@ -244,8 +267,10 @@ void tst_SheetDocument::saveUnnamedSheet()
     QVERIFY(m_doc->SaveAction());
     QCOMPARE(m_prompts.asked.first().kind, QStringLiteral("save"));
     QCOMPARE(m_prompts.asked.first().caption, QStringLiteral("Сохранить как..."));
+    // A new sheet is UTF-8 with a byte-order mark.
     const QByteArray bytes = readBytes(path("new.css"));
-    QCOMPARE(bytes, QByteArray("Body {\r\ncolor: red;\r\n}\r\n"));
+    QCOMPARE(bytes, QByteArray("\xEF\xBB\xBF"
+                               "Body {\r\ncolor: red;\r\n}\r\n"));
     QCOMPARE(readBytes(BackupCopy(path("new.css"))), bytes);
     QCOMPARE(m_doc->windowTitle(),
              QStringLiteral("Quillmere 1.8 - ") + QDir::toNativeSeparators(path("new.css")));
@@ -580,6 +605,79 @@ void tst_SheetDocument::saveHomePage()
     QCOMPARE(m_doc->StyleTable().allNames(), (QStringList{"link_html", "Body"}));
     QCOMPARE(m_doc->StyleTable().Declarations(0), QStringList{"LINK_HTML=about:blank"});
     QCOMPARE(m_doc->selectedIndex(), 0);
+}
+
+// Selecting styles, refreshing and showing the sheet change nothing: no
+// write, no history step, no question. The first change lays out that style
+// alone; undo brings back the text as opened, which the next refresh writes.
+void tst_SheetDocument::lookingChangesNothing()
+{
+    PanelModel panel;
+    SheetController doc(&m_prompts, m_settings, &panel);
+    doc.NewSheet();
+    QSignalSpy shown(&doc, &SheetController::memoChanged);
+    writeBytes(path("a.css"), kAuthored);
+    QVERIFY(doc.LoadSheetFile(path("a.css")));
+    const ino_t inode = inodeOf(path("a.css"));
+    QCOMPARE(doc.StyleTable().allNames(), (QStringList{"@charset \"UTF-8\";", "body", "h1"}));
+    for (int i : {0, 1, 2, 1}) {
+        doc.selectStyle(i);
+        QVERIFY(doc.writeWorkingCopy()); // a preview refresh
+        doc.RebuildSheet();              // the sheet view
+    }
+    // The memo shows the style as it stands in the file; the panel's form of
+    // it is kept for the first change.
+    QCOMPARE(shown.last().first().toStringList(),
+             (QStringList{"color: blue;   /* brand */", "margin: 0;", ""}));
+    QCOMPARE(doc.memoLines(), shown.last().first().toStringList());
+    QVERIFY(doc.memoForPanel() != doc.memoLines());
+    // The panel writing out what it took is no change either.
+    doc.setMemoLines(doc.memoForPanel());
+    doc.ApplyPanelChange(true);
+    QVERIFY(doc.writeWorkingCopy());
+    QCOMPARE(inodeOf(path("a.css")), inode);
+    QCOMPARE(readBytes(path("a.css")), kAuthored);
+    QVERIFY(!doc.SheetModified() && !doc.canUndo() && !doc.hasUnsavedChanges());
+
+    // A change lays out that style where it stood; the rest stays as read.
+    doc.setMemoLines(QStringList(doc.memoForPanel()) << QStringLiteral("  font-style: italic;"));
+    doc.takePanelEdit(SheetMark::Modified, true);
+    QVERIFY(doc.canUndo());
+    QVERIFY(doc.writeWorkingCopy());
+    const QByteArray changed = readBytes(path("a.css"));
+    QVERIFY2(changed.startsWith("@charset \"UTF-8\";\r\n/* Site styles */\r\n\r\nbody {\r\n"),
+             changed.constData());
+    QVERIFY(changed.toLower().contains("font-style: italic;"));
+    QVERIFY(changed.endsWith("\r\n}\r\nh1 { text-align: center }\r\n"));
+
+    // Undo back to the start: the text as opened, which the next refresh
+    // puts back.
+    while (doc.canUndo())
+        doc.BackEditExecute();
+    QVERIFY(doc.writeWorkingCopy());
+    QCOMPARE(readBytes(path("a.css")), kAuthored);
+    QVERIFY(doc.SheetModified()); // undo marks nothing saved or unsaved
+    m_prompts.answers = {Answer::No};
+    QVERIFY(doc.AskSaveChanges());
+    QCOMPARE(readBytes(path("a.css")), kAuthored);
+}
+
+void tst_SheetDocument::statementIsShownNeverEdited()
+{
+    writeBytes(path("a.css"), kAuthored);
+    QVERIFY(m_doc->LoadSheetFile(path("a.css")));
+    QSignalSpy readOnly(m_doc, &SheetController::memoReadOnly);
+    m_doc->selectStyle(0);
+    QVERIFY(m_doc->isStatement(0) && m_doc->isTextOnly(0) && !m_doc->isStatement(1));
+    QCOMPARE(readOnly.last().first().toBool(), true);
+    QCOMPARE(m_doc->memoLines(), QStringList{"@charset \"UTF-8\";"});
+    // Whatever reaches the memo does not reach the statement.
+    m_doc->setMemoLines({"@charset \"windows-1251\";"});
+    m_doc->selectStyle(1);
+    QCOMPARE(readOnly.last().first().toBool(), false);
+    QCOMPARE(m_doc->SheetLines().first(), QStringLiteral("@charset \"UTF-8\";"));
+    QVERIFY(!m_doc->hasUnsavedChanges());
+    QVERIFY(!m_doc->canUndo());
 }
 
 QTEST_GUILESS_MAIN(tst_SheetDocument)

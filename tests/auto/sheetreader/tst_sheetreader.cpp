@@ -1,5 +1,6 @@
 #include "core/sheet/sheetreader.h"
 #include "core/sheet/sheettext.h"
+#include "tokencases.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -92,7 +93,7 @@ static Styles stylesOf(const HMassiv &t)
 {
     Styles out;
     for (const StyleEntry &s : t.styles)
-        out.append({s.name, s.declarations});
+        out.append({s.name, s.declarations()});
     return out;
 }
 
@@ -107,6 +108,11 @@ private slots:
     void generatedSheetsMatchClassicReading();
     void losslessRoundTrip_data();
     void losslessRoundTrip();
+    void tokenCases_data();
+    void tokenCases();
+    void asReadUntilChanged();
+    void movedEntriesStartTheirLine();
+    void renameKeepsTheBody();
     void writerLayout();
     void spansPointAtBraces();
     void trimSelector_data();
@@ -125,9 +131,6 @@ void tst_SheetReader::classicRows_data()
         << QStringList{"Body {", "a; b;", "}"} << Styles{{"Body", {"a; b;", ""}}};
     QTest::newRow("selector list across lines")
         << QStringList{"H1,", "H2 { }"} << Styles{{"H1,H2", {" "}}};
-    QTest::newRow("import joins the next selector")
-        << QStringList{"@import url(x.css);", "Body { }"}
-        << Styles{{"@import url(x.css);Body", {" "}}};
     QTest::newRow("comment inside a body is a line")
         << QStringList{"Body {", "/* note */", "}"} << Styles{{"Body", {"/* note */", ""}}};
     QTest::newRow("blank-only line keeps its last character")
@@ -169,6 +172,9 @@ void tst_SheetReader::mendedRows_data()
         << QStringList{"div", "p { }"} << Styles{{"div p", {" "}}};
     QTest::newRow("unclosed body at the end")
         << QStringList{"A {", "b: 1;"} << Styles{{"A", {"b: 1;", ""}}};
+    QTest::newRow("import is an entry of its own")
+        << QStringList{"@import url(x.css);", "Body { }"}
+        << Styles{{"@import url(x.css);", {"@import url(x.css);"}}, {"Body", {" "}}};
 }
 
 void tst_SheetReader::mendedRows()
@@ -194,14 +200,16 @@ void tst_SheetReader::generatedSheetsMatchClassicReading()
             for (int k = rng.bounded(10); k > 0; --k)
                 s.name += nameChars.at(rng.bounded(nameChars.size()));
             s.name = s.name.trimmed();
+            QStringList declarations;
             for (int d = rng.bounded(6); d > 0; --d) {
                 QString line;
                 if (rng.bounded(4) == 0)
                     line = QStringLiteral("; ");
                 for (int k = rng.bounded(20); k > 0; --k)
                     line += bodyChars.at(rng.bounded(bodyChars.size()));
-                s.declarations.append(line);
+                declarations.append(line);
             }
+            s.setDeclarations(declarations);
             table.styles.append(s);
         }
         const QStringList lines = RebuildSheetLines(table);
@@ -234,7 +242,7 @@ void tst_SheetReader::losslessRoundTrip_data()
         << QStringList{"/* header", "   second line */", "/* between */", "/* the end */", "stray"};
     QTest::newRow("charset and import")
         << QStringList{"@charset \"UTF-8\";", "@import url(x.css);", "A { }"}
-        << QStringList{"@charset \"UTF-8\";@import url(x.css);A {"};
+        << QStringList{"@charset \"UTF-8\";\n@import url(x.css);\nA {"};
 }
 
 void tst_SheetReader::losslessRoundTrip()
@@ -268,6 +276,150 @@ void tst_SheetReader::losslessRoundTrip()
     const QStringList rewritten = RebuildSheetLines(second);
     QCOMPARE(LoadSheetIntoTable(rewritten), second);
     QCOMPARE(RebuildSheetLines(LoadSheetIntoTable(rewritten)), rewritten);
+}
+
+// The entries a table holds, as the token cases state them.
+static QStringList entriesOf(const HMassiv &t)
+{
+    QStringList out;
+    for (const StyleEntry &s : t.styles)
+        out.append((s.statement ? QStringLiteral("statement ")
+                    : s.block   ? QStringLiteral("block ")
+                                : QStringLiteral("style ")) +
+                   s.name);
+    return out;
+}
+
+// Every entry as if the user had changed it: laid out from the table.
+static HMassiv allChanged(HMassiv t)
+{
+    for (StyleEntry &s : t.styles)
+        s.markChanged();
+    return t;
+}
+
+void tst_SheetReader::tokenCases_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("entries");
+    for (const TokenCase &c : allTokenCases())
+        QTest::newRow(c.name) << c.lines << c.entries;
+}
+
+void tst_SheetReader::tokenCases()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, entries);
+    const HMassiv read = LoadSheetIntoTable(lines);
+    QCOMPARE(entriesOf(read), entries);
+    // Looked at only, the sheet is written back as it was read.
+    QCOMPARE(RebuildSheetLines(read), lines);
+
+    // Written with every entry laid out, it reads back into the same entries
+    // with the same declarations (a body that now ends on its own line gains
+    // its one empty last line). A second round changes nothing, whether the
+    // text is written as read or laid out again.
+    const QStringList written = laidOut(lines);
+    QCOMPARE(written, RebuildSheetLines(allChanged(read)));
+    const HMassiv again = LoadSheetIntoTable(written);
+    QCOMPARE(entriesOf(again), entries);
+    for (int i = 0; i < read.Count(); ++i) {
+        if (read.styles.at(i).statement)
+            continue;
+        QStringList a = read.Declarations(i), b = again.Declarations(i);
+        if (!b.isEmpty() && b.last().isEmpty() && (a.isEmpty() || !a.last().isEmpty()))
+            b.removeLast();
+        QCOMPARE(b, a);
+    }
+    QCOMPARE(RebuildSheetLines(again), written);
+    const QStringList relaid = RebuildSheetLines(allChanged(again));
+    QCOMPARE(entriesOf(LoadSheetIntoTable(relaid)), entries);
+    QCOMPARE(RebuildSheetLines(allChanged(LoadSheetIntoTable(relaid))), relaid);
+}
+
+// Only a changed entry is laid out; the others, and the text between
+// entries, stay as they were read, whatever the file looks like.
+void tst_SheetReader::asReadUntilChanged()
+{
+    const QStringList lines{"@charset \"UTF-8\";",
+                            "/* header */",
+                            "",
+                            "A{color:blue}  /* after A */",
+                            "  B ,",
+                            "  C {",
+                            "",
+                            "    margin: 0;   /* why */",
+                            "",
+                            "  }",
+                            "D { x: 1 } E { y: 2 }",
+                            "/* the end */",
+                            ""};
+    HMassiv t = LoadSheetIntoTable(lines);
+    QCOMPARE(t.allNames(), (QStringList{"@charset \"UTF-8\";", "A", "B ,  C", "D", "E"}));
+    QCOMPARE(RebuildSheetLines(t), lines);
+
+    // B, C changed: it is laid out where it stood, its selector as written;
+    // everything around it as it was.
+    t.styles[2].setDeclarations({"margin: 1px;"});
+    t.styles[4].setDeclarations({"y: 3"});
+    const QStringList expected{"@charset \"UTF-8\";",
+                               "/* header */",
+                               "",
+                               "A{color:blue}  /* after A */",
+                               "  B ,",
+                               "  C {",
+                               "margin: 1px;",
+                               "}",
+                               "D { x: 1 } E {",
+                               "y: 3",
+                               "}",
+                               "/* the end */",
+                               ""};
+    QList<StyleSpan> spans;
+    QCOMPARE(RebuildSheetLines(t, &spans), expected);
+    QCOMPARE(LoadSheetIntoTable(expected).allNames(), t.allNames());
+    // The spans point at each entry's braces (a statement's first and last
+    // character), read or laid out.
+    QCOMPARE(spans.size(), 5);
+    QCOMPARE(expected.at(spans[0].openLine).at(spans[0].openCol), QChar(u'@'));
+    QCOMPARE(expected.at(spans[0].closeLine).at(spans[0].closeCol), QChar(u';'));
+    for (int i = 1; i < 5; ++i) {
+        QCOMPARE(expected.at(spans[i].openLine).at(spans[i].openCol), QChar(u'{'));
+        QCOMPARE(expected.at(spans[i].closeLine).at(spans[i].closeCol), QChar(u'}'));
+    }
+}
+
+// An entry moved away from the one it followed starts a line of its own; the
+// text that stood before it goes with it.
+void tst_SheetReader::movedEntriesStartTheirLine()
+{
+    const QStringList lines{"A { a: 1 } B { b: 2 }", "", "/* about C */", "C { c: 3 }"};
+    HMassiv t = LoadSheetIntoTable(lines);
+    t.styles.move(0, 2); // B, C, A
+    QCOMPARE(RebuildSheetLines(t),
+             (QStringList{"B { b: 2 }", "", "/* about C */", "C { c: 3 }", "A { a: 1 }"}));
+    t.styles.move(1, 0); // C, B, A
+    QCOMPARE(RebuildSheetLines(t),
+             (QStringList{"", "/* about C */", "C { c: 3 }", "B { b: 2 }", "A { a: 1 }"}));
+
+    // An entry made in the editor before the first one read.
+    HMassiv u = LoadSheetIntoTable(lines);
+    u.styles.prepend(StyleEntry{"LINK_HTML", {"LINK_HTML=x;"}, {}, false});
+    QCOMPARE(RebuildSheetLines(u).mid(0, 4),
+             (QStringList{"LINK_HTML {", "LINK_HTML=x;", "}", "A { a: 1 } B { b: 2 }"}));
+}
+
+void tst_SheetReader::renameKeepsTheBody()
+{
+    HMassiv t = LoadSheetIntoTable(QStringList{"/* c */", "h1,", "h2 {", "  color: red;", "}"});
+    t.styles[0].name = QStringLiteral("h3");
+    QVERIFY(t.styles[0].isAsRead());
+    QCOMPARE(RebuildSheetLines(t), (QStringList{"/* c */", "h3 {", "  color: red;", "}"}));
+    // A selector left open is closed before its "{", laid out.
+    t.styles[0].name = QStringLiteral("a[title=\"x");
+    QCOMPARE(RebuildSheetLines(t),
+             (QStringList{"/* c */", "a[title=\"x", "]{", "color: red;", "", "}"}));
+    QCOMPARE(LoadSheetIntoTable(RebuildSheetLines(t)).Count(), 1);
 }
 
 void tst_SheetReader::writerLayout()

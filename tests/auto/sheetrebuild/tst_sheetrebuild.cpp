@@ -44,13 +44,21 @@ struct WholeHistory
 };
 
 // Framework-like styles, and the shapes the writer treats on its own: a
-// comment before a rule, a nested block, a marker line, "; " prefixes.
+// comment before a rule, a nested block, a marker line, "; " prefixes,
+// statements, and styles that share their lines as minified sheets do (an
+// entry as read starts where the one before it ended).
 QByteArray manyStyles(int count)
 {
-    QByteArray out = "/* head */\r\n";
+    QByteArray out = "@charset \"UTF-8\";/* head */\r\n";
     for (int i = 0; i < count; ++i) {
         const QByteArray k = QByteArray::number(i);
-        switch (i % 7) {
+        switch (i % 9) {
+        case 3:
+            out += ".m" + k + "{color:red}.n" + k + " b{top:" + k + "px} /* after */ ";
+            break;
+        case 4:
+            out += "@import url(i" + k + ".css);.i" + k + "{left:0}\r\n";
+            break;
         case 0:
             out += "@media print {\r\n  .p" + k + " { color: red; }\r\n}\r\n";
             break;
@@ -65,7 +73,7 @@ QByteArray manyStyles(int count)
             break;
         }
     }
-    return out + "/* tail */\r\n";
+    return out + ".last{top:0}/* tail */";
 }
 
 QStringList edited(const QStringList &memo, int kind, int k)
@@ -156,7 +164,8 @@ void tst_SheetRebuild::editsMatchTheWholeRebuild()
             const StyleSpan &a = doc.styleSpans().at(i);
             const StyleSpan &b = spans.at(i);
             QVERIFY(a.openLine == b.openLine && a.openCol == b.openCol &&
-                    a.closeLine == b.closeLine && a.closeCol == b.closeCol);
+                    a.closeLine == b.closeLine && a.closeCol == b.closeCol &&
+                    a.endCol == b.endCol);
         }
         if (doc.history().Top() <= 1 && whole.top == 0)
             whole.push(lines, doc.selectedIndex()); // the opened sheet's snapshot
@@ -257,9 +266,17 @@ void tst_SheetRebuild::redoSnapshotComparedWhereverItDiffers()
     }
     SheetController doc(nullptr, nullptr);
     QVERIFY(doc.LoadSheetFile(path));
+    // Two styles far apart (statements cannot be edited).
+    int near = 0;
+    while (doc.isStatement(near))
+        ++near;
+    int far = 150;
+    while (doc.isStatement(far))
+        ++far;
+    doc.selectStyle(near);
     const QStringList first = edited(doc.memoLines(), 0, 1);
     doc.setMemoLines(first);
-    doc.selectStyle(150);
+    doc.selectStyle(far);
     const QStringList second = edited(doc.memoLines(), 0, 2);
     doc.setMemoLines(second);
     doc.ApplyPanelChange(true);
@@ -270,10 +287,10 @@ void tst_SheetRebuild::redoSnapshotComparedWhereverItDiffers()
     QCOMPARE(doc.history().RedoCount(), 1);
 
     if (both) {
-        doc.selectStyle(0);
+        doc.selectStyle(near);
         doc.setMemoLines(first);
     }
-    doc.selectStyle(150);
+    doc.selectStyle(far);
     doc.setMemoLines(second);
     doc.ApplyPanelChange(true);
     QCOMPARE(doc.history().Top(), pushed ? 2 : 1);

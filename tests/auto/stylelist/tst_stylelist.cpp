@@ -70,6 +70,8 @@ private slots:
     void typedLinesMoveWithTheirStyle();
     void stylesWithOneSelectorKeepTheirDeclarations();
     void sortKeepsSelection();
+    void statementsMoveButKeepTheirText();
+    void renamedStyleKeepsItsBody();
     void dragAndDrop_data();
     void dragAndDrop();
     void foreignDropIsRefused();
@@ -355,6 +357,53 @@ void tst_StyleList::sortKeepsSelection()
     QCOMPARE(form->sheet().SheetLines().filter(QStringLiteral(" {")),
              (QStringList{"A {", "b {", "Body {", "p {"}));
     QVERIFY(memo(f)->toPlainText().contains(QStringLiteral("x-b")));
+}
+
+// A statement moves like any entry, sorts in front in its own order, and
+// can be neither renamed nor edited.
+void tst_StyleList::statementsMoveButKeepTheirText()
+{
+    MainFormFixture f;
+    TMainForm *form = open(f, "p {\r\nx-p:1;\r\n}\r\n@import url(b.css);\r\nA {\r\nx-a:1;\r\n}\r\n"
+                              "@layer x, y;\r\n");
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QCOMPARE(list(f)->names(), (QStringList{"p", "@import url(b.css);", "A", "@layer x, y;"}));
+    clickRow(f, 1);
+    auto *memo = f.find<QPlainTextEdit>("CSSMemo");
+    QVERIFY(memo->isReadOnly());
+    QCOMPARE(memo->toPlainText(), QStringLiteral("@import url(b.css);"));
+    f.find<QAction>("StyleRename")->trigger();
+    QListWidgetItem *item = list(f)->item(1);
+    list(f)->itemDoubleClicked(item);
+    QVERIFY(f.find<QLineEdit>("RenameField")->isHidden());
+
+    f.find<QAction>("StyleUp")->trigger();
+    QCOMPARE(list(f)->names(), (QStringList{"@import url(b.css);", "p", "A", "@layer x, y;"}));
+    clickRow(f, 1);
+    QVERIFY(!memo->isReadOnly());
+    f.find<QAction>("StyleSorted")->trigger();
+    QCOMPARE(list(f)->names(), (QStringList{"@import url(b.css);", "@layer x, y;", "A", "p"}));
+    QCOMPARE(list(f)->currentItem()->text(), QStringLiteral("p"));
+    QCOMPARE(form->sheet().SheetLines(), (QStringList{"@import url(b.css);", "@layer x, y;", "A {",
+                                                      "x-a:1;", "}", "p {", "x-p:1;", "}"}));
+    QCOMPARE(f.prompts.count("inform"), 0);
+}
+
+// A rename replaces the selector; the body stays as it was written.
+void tst_StyleList::renamedStyleKeepsItsBody()
+{
+    MainFormFixture f;
+    TMainForm *form = open(f, "/* head */\r\nh1,\r\nh2 {\r\n    x-a: 1;   /* why */\r\n}\r\n");
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    clickRow(f, 0);
+    f.find<QAction>("StyleRename")->trigger();
+    auto *field = f.find<QLineEdit>("RenameField");
+    QTRY_VERIFY(field->hasFocus());
+    field->setText(QStringLiteral("h3"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(form->sheet().SheetLines(),
+             (QStringList{"/* head */", "h3 {", "    x-a: 1;   /* why */", "}"}));
+    QVERIFY(form->sheet().SheetModified());
 }
 
 void tst_StyleList::dragAndDrop_data()

@@ -4,6 +4,7 @@
 #include "ui/mainwindow/previewbinder.h"
 #include "ui/mainwindow/sheetview.h"
 #include "ui/mainwindow/stylelistview.h"
+#include "ui/mainwindow/texteditingcontroller.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace qm::core;
 
@@ -91,6 +93,9 @@ private slots:
     void clickInSheetSelectsStyle();
     void selectingPutsCaretAfterStyle();
     void typedTextIsAppliedByButton();
+    void typedTextIsAppliedFirst_data();
+    void typedTextIsAppliedFirst();
+    void emptySheetTakesNoTyping();
     void clearStyle();
     void enterAppliesPanel_data();
     void enterAppliesPanel();
@@ -210,12 +215,12 @@ void tst_TextEditing::clickInSheetSelectsStyle_data()
     QTest::addColumn<int>("style");
     QTest::addColumn<bool>("caretKept");
 
-    // Lines: 0 "Body {", 1 "x-a:1;", 2 "", 3 "}", 4 "H1 {", 5 "x-b:1;", 6 "", 7 "}",
-    // 8 "@media print {", 9 "  p { x-c: 1; }", 10 "}", 11 "P {", 12 "x-d:1;", 13 "", 14 "}".
-    QTest::newRow("inside the second style") << 5 << 2 << 1 << true;
-    QTest::newRow("selector line of the second style") << 4 << 0 << 1 << false;
-    QTest::newRow("inside a nested block") << 9 << 8 << 2 << true;
-    QTest::newRow("inside the last style") << 12 << 1 << 3 << true;
+    // The sheet as read: 0 "Body {", 1 "x-a:1;", 2 "}", 3 "H1 {", 4 "x-b:1;", 5 "}",
+    // 6 "@media print {", 7 "  p { x-c: 1; }", 8 "}", 9 "P {", 10 "x-d:1;", 11 "}".
+    QTest::newRow("inside the second style") << 4 << 2 << 1 << true;
+    QTest::newRow("selector line of the second style") << 3 << 0 << 1 << false;
+    QTest::newRow("inside a nested block") << 7 << 8 << 2 << true;
+    QTest::newRow("inside the last style") << 10 << 1 << 3 << true;
 }
 
 void tst_TextEditing::clickInSheetSelectsStyle()
@@ -228,7 +233,7 @@ void tst_TextEditing::clickInSheetSelectsStyle()
     TMainForm *form = f.start({f.writeSheet(QStringLiteral("four.css"), Sheet)});
     auto *sheetView = f.find<SheetView>("HCSSMemo");
     clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CSSView);
-    QCOMPARE(sheetView->lineCount(), 15);
+    QCOMPARE(sheetView->lineCount(), 12);
     clickAt(sheetView, line, column);
     QCOMPARE(f.find<StyleListView>("ListTag")->currentRow(), style);
     QCOMPARE(form->sheet().CurrentStyleIndex(), style);
@@ -237,7 +242,7 @@ void tst_TextEditing::clickInSheetSelectsStyle()
         QCOMPARE(caret, offsetOf(sheetView, line, column));
     } else {
         // Outside the braces: just after the style's closing brace.
-        QCOMPARE(caret, offsetOf(sheetView, line + 3, 1));
+        QCOMPARE(caret, offsetOf(sheetView, line + 2, 1));
     }
 }
 
@@ -250,12 +255,12 @@ void tst_TextEditing::selectingPutsCaretAfterStyle()
     StyleListView *list = f.find<StyleListView>("ListTag");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(3)).center());
-    QCOMPARE(sheetView->caretOffset(), offsetOf(sheetView, 14, 1));
+    QCOMPARE(sheetView->caretOffset(), offsetOf(sheetView, 11, 1));
     // Selecting the style the caret is already in keeps the caret.
-    clickAt(sheetView, 12, 2);
+    clickAt(sheetView, 10, 2);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(3)).center());
-    QCOMPARE(sheetView->caretOffset(), offsetOf(sheetView, 12, 2));
+    QCOMPARE(sheetView->caretOffset(), offsetOf(sheetView, 10, 2));
 }
 
 void tst_TextEditing::typedTextIsAppliedByButton()
@@ -284,6 +289,93 @@ void tst_TextEditing::typedTextIsAppliedByButton()
     QVERIFY(button->isHidden());
 }
 
+void tst_TextEditing::typedTextIsAppliedFirst_data()
+{
+    QTest::addColumn<QString>("command"); // what the user does after typing
+    QTest::addColumn<bool>("applied");    // the typed declaration is in the sheet after it
+    QTest::addColumn<QString>("next");    // the history command after that
+    QTest::addColumn<bool>("stays");      // the typed declaration is in the sheet then
+
+    QTest::newRow("panel click: the typing is a step before the click")
+        << "Text_Align_Center" << true << "BackEdit" << true;
+    QTest::newRow("another style: the typing goes with the style left")
+        << "ListTag" << true << "BackEdit" << false;
+    QTest::newRow("undo: the typing is applied and taken back")
+        << "BackEdit" << false << "ForeEdit" << true;
+}
+
+// Text typed in the memo and not applied is never dropped: the next panel
+// change, change of style or undo applies it first, as a step of its own.
+// Typing is a new change: redo is over from the first character.
+void tst_TextEditing::typedTextIsAppliedFirst()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, applied);
+    QFETCH(QString, next);
+    QFETCH(bool, stays);
+    MainFormFixture f;
+    TMainForm *form = f.start(
+        {f.writeSheet(QStringLiteral("two.css"), "Body {\r\ncolor: red;\r\n}\r\nH1 {\r\n}\r\n")});
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CssMemoView);
+    QAction *undo = form->actions().BackEdit;
+    QAction *redo = form->actions().ForeEdit;
+    // A step taken back: redo is possible.
+    QTest::mouseClick(f.find<QToolButton>("Text_Align_Left"), Qt::LeftButton);
+    undo->trigger();
+    QVERIFY(redo->isEnabled());
+
+    typeInto(f.find<QPlainTextEdit>("CSSMemo"), QStringLiteral("\nmargin-top: 7px;"));
+    QVERIFY(!redo->isEnabled());
+    QVERIFY(undo->isEnabled());
+    const auto typedInSheet = [&] {
+        return form->sheet().SheetLines().join(u'\n').contains(QStringLiteral("Margin-top: 7px;"));
+    };
+    QVERIFY(!typedInSheet());
+
+    if (command == QLatin1String("ListTag")) {
+        auto *list = f.find<StyleListView>("ListTag");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(1)).center());
+        QCOMPARE(form->sheet().selectedIndex(), 1);
+    } else if (command == QLatin1String("BackEdit")) {
+        undo->trigger();
+        QVERIFY(redo->isEnabled());
+    } else {
+        QTest::mouseClick(f.find<QToolButton>(qPrintable(command)), Qt::LeftButton);
+    }
+    QCOMPARE(typedInSheet(), applied);
+    QCOMPARE(form->sheet().memoTyped(), false);
+
+    (next == QLatin1String("BackEdit") ? undo : redo)->trigger();
+    QCOMPARE(typedInSheet(), stays);
+    QVERIFY(!form->sheet().SheetLines().join(u'\n').contains(QStringLiteral("Text-align: center")));
+}
+
+// A sheet without styles (here only a comment) has no style for typed text
+// to go to: the memo takes none and says how to add a style.
+void tst_TextEditing::emptySheetTakesNoTyping()
+{
+    MainFormFixture f;
+    TMainForm *form =
+        f.start({f.writeSheet(QStringLiteral("comment.css"), "/* colours come later */\r\n")});
+    clickTab(f.find<QTabWidget>("Viewer"), PreviewBinder::CssMemoView);
+    auto *memo = f.find<QPlainTextEdit>("CSSMemo");
+    QCOMPARE(form->sheet().StyleTable().Count(), 0);
+    QVERIFY(memo->isReadOnly());
+    QCOMPARE(memo->placeholderText(), TextEditingController::EmptySheetHint);
+    typeInto(memo, QStringLiteral("color: red;"));
+    QCOMPARE(memo->toPlainText(), QString());
+    QVERIFY(f.find<QPushButton>("BtnStyleUpdate")->isHidden());
+    QVERIFY(!form->sheet().hasUnsavedChanges());
+
+    // With a style the memo takes typing again.
+    form->setSelectorSource([](const QStringList &) { return QStringLiteral("P"); });
+    form->actions().NewStyle->trigger();
+    QVERIFY(!memo->isReadOnly());
+    QCOMPARE(memo->placeholderText(), QString());
+}
+
 void tst_TextEditing::clearStyle()
 {
     MainFormFixture f;
@@ -297,7 +389,7 @@ void tst_TextEditing::clearStyle()
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(0)).center());
     form->sheet().RebuildSheet();
-    QCOMPARE(form->sheet().SheetLines().mid(4, 2), (QStringList{"H1 {", "}"}));
+    QCOMPARE(form->sheet().SheetLines().mid(3, 2), (QStringList{"H1 {", "}"}));
     // Not flagged, yet unsaved work all the same.
     f.prompts.answers = {Answer::Cancel};
     QVERIFY(!form->close());
@@ -329,7 +421,10 @@ void tst_TextEditing::enterAppliesPanel()
     target->setFocus();
     QTRY_VERIFY(target->hasFocus());
     QTest::keyClick(target, Qt::Key_Return);
-    QCOMPARE(form->actions().BackEdit->isEnabled(), applies);
+    // Text typed in the memo is a change that undo takes back either way;
+    // only Enter outside the memo and the list makes it a step of the history.
+    QVERIFY(form->actions().BackEdit->isEnabled());
+    QCOMPARE(form->sheet().history().canUndo(), applies);
     QCOMPARE(form->sheet().SheetLines().join(u'\n').contains(QStringLiteral("x-typed:1;")),
              applies);
     if (applies)

@@ -64,10 +64,14 @@ void tst_UnitChooser::choosingAUnitWritesIt_data()
                              << "Z_6"
                              << "%"
                              << "; Margin-top: 5%;";
-    QTest::newRow("Z_off: no unit") << "MarginTop_"
+    QTest::newRow("Z_off: no unit") << "Line_Height_"
                                     << "Z_off"
                                     << ""
-                                    << "; Margin-top: 5;";
+                                    << "; Line-height: 1.5;";
+    QTest::newRow("rem") << "MarginTop_"
+                         << "Z_10"
+                         << "rem"
+                         << "; Margin-top: 5rem;";
     QTest::newRow("picas") << "MarginTop_"
                            << "Z_1"
                            << "pc"
@@ -86,7 +90,7 @@ void tst_UnitChooser::choosingAUnitWritesIt()
     QFETCH(QString, chosen);
     QFETCH(QString, caption);
     QFETCH(QString, declaration);
-    h->openSheet(QStringLiteral("P { margin-top: 5px; font-size: 12px }\n"));
+    h->openSheet(QStringLiteral("P { margin-top: 5px; line-height: 1.5em; font-size: 12px }\n"));
     h->showPage(PanelPlace::PageMargins);
     open(unitButton);
     QVERIFY(chooser()->Z_Timer()->isActive());
@@ -163,14 +167,15 @@ void tst_UnitChooser::placement_data()
 {
     QTest::addColumn<QRect>("button");
     QTest::addColumn<QPoint>("expected");
-    // Centred on a 26 x 22 button and lowered by ten: 13 - 40 and 11 + 10 - 51.
-    QTest::newRow("centred") << QRect(300, 200, 26, 22) << QPoint(300 + 13 - 40, 200 + 21 - 51);
-    QTest::newRow("left edge") << QRect(10, 200, 26, 22) << QPoint(1, 170);
-    QTest::newRow("exactly at the left edge") << QRect(27, 200, 26, 22) << QPoint(1, 170);
+    // Centred on a 26 x 22 button and lowered by ten: 13 - 40 and 11 + 10 - 64.
+    const int h = UnitChooser::ChooserHeight;
+    QTest::newRow("centred") << QRect(300, 200, 26, 22) << QPoint(300 + 13 - 40, 200 + 21 - h / 2);
+    QTest::newRow("left edge") << QRect(10, 200, 26, 22) << QPoint(1, 221 - h / 2);
+    QTest::newRow("exactly at the left edge") << QRect(27, 200, 26, 22) << QPoint(1, 221 - h / 2);
     QTest::newRow("top edge") << QRect(300, 5, 26, 22) << QPoint(273, 1);
-    QTest::newRow("right edge") << QRect(780, 200, 26, 22) << QPoint(800 - 81 - 1, 170);
-    QTest::newRow("bottom edge") << QRect(300, 590, 26, 22) << QPoint(273, 600 - 103 - 1);
-    QTest::newRow("corner") << QRect(790, 595, 10, 5) << QPoint(718, 496);
+    QTest::newRow("right edge") << QRect(780, 200, 26, 22) << QPoint(800 - 81 - 1, 221 - h / 2);
+    QTest::newRow("bottom edge") << QRect(300, 590, 26, 22) << QPoint(273, 600 - h - 1);
+    QTest::newRow("corner") << QRect(790, 595, 10, 5) << QPoint(718, 600 - h - 1);
 }
 
 void tst_UnitChooser::placement()
