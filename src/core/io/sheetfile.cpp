@@ -192,6 +192,25 @@ DecodedText decodeSheetBytes(const QByteArray &input)
     return out;
 }
 
+namespace {
+
+// UTF-16 units of a line's bytes: one per byte, or for UTF-8 (checked valid)
+// one per sequence and two for a sequence of four bytes.
+qsizetype charsIn(QByteArrayView bytes, bool utf8)
+{
+    if (!utf8)
+        return bytes.size();
+    qsizetype units = 0;
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        units += (b & 0xC0) != 0x80;
+        units += b >= 0xF0;
+    }
+    return units;
+}
+
+} // namespace
+
 SheetFileLines::SheetFileLines(const QByteArray &input)
 {
     auto refuse = [&] {
@@ -205,6 +224,13 @@ SheetFileLines::SheetFileLines(const QByteArray &input)
         m_ok = m_decoded.ok;
         m_error = m_decoded.error;
         m_count = m_decoded.lineCount();
+        qsizetype chars = 0;
+        for (qsizetype i = 0; i < m_count; ++i) {
+            if (i % LinesPerMark == 0)
+                m_markChars.append(chars);
+            chars += m_decoded.lineRanges.at(i).length + 1;
+        }
+        m_length = qMax<qsizetype>(0, chars - 1);
         return;
     }
     QByteArray bytes = input;
@@ -238,20 +264,91 @@ SheetFileLines::SheetFileLines(const QByteArray &input)
     const char *d = m_bytes.constData();
     const qsizetype n = m_bytes.size();
     qsizetype at = 0;
+    qsizetype chars = 0;
+    auto find = [&](char c, qsizetype from) {
+        const void *hit = memchr(d + from, c, size_t(n - from));
+        return hit ? static_cast<const char *>(hit) - d : n;
+    };
+    qsizetype nextLf = -1;
+    qsizetype nextCr = -1;
     while (at < n) {
-        if (m_count % LinesPerMark == 0)
+        if (m_count % LinesPerMark == 0) {
             m_marks.append(at);
+            m_markChars.append(chars);
+        }
         ++m_count;
-        const char *hit = static_cast<const char *>(memchr(d + at, '\n', size_t(n - at)));
-        const char *cr = static_cast<const char *>(memchr(d + at, '\r', size_t(n - at)));
-        qsizetype end = n;
-        if (hit || cr)
-            end = (!hit ? cr : !cr ? hit : std::min(hit, cr)) - d;
+        // The next LF and CR at or after the line's start, each searched for
+        // again only once the lines have passed it (a file without CR would
+        // otherwise be searched to its end for every line).
+        if (nextLf < at)
+            nextLf = find('\n', at);
+        if (nextCr < at)
+            nextCr = find('\r', at);
+        const qsizetype end = std::min(nextLf, nextCr);
+        chars += charsIn(QByteArrayView(d + at, end - at), m_kind == Kind::Utf8) + 1;
         if (end == n)
             break;
         at = end + (d[end] == '\r' && end + 1 < n && d[end + 1] == '\n' ? 2 : 1);
     }
+    m_length = qMax<qsizetype>(0, chars - 1);
     m_ok = true;
+}
+
+void SheetFileLines::lineBytes(qsizetype index, qsizetype *start, qsizetype *end) const
+{
+    const char *d = m_bytes.constData();
+    const qsizetype n = m_bytes.size();
+    qsizetype at = m_marks.at(index / LinesPerMark);
+    qsizetype stop = at;
+    for (qsizetype k = index % LinesPerMark;; --k) {
+        stop = at;
+        while (stop < n && d[stop] != '\n' && d[stop] != '\r')
+            ++stop;
+        if (k == 0)
+            break;
+        at = stop + (stop + 1 < n && d[stop] == '\r' && d[stop + 1] == '\n' ? 2 : 1);
+    }
+    *start = at;
+    *end = stop;
+}
+
+qsizetype SheetFileLines::lineLength(qsizetype index) const
+{
+    if (m_kind == Kind::Decoded)
+        return m_decoded.lineRanges.at(index).length;
+    qsizetype start = 0, end = 0;
+    lineBytes(index, &start, &end);
+    return charsIn(QByteArrayView(m_bytes.constData() + start, end - start),
+                   m_kind == Kind::Utf8);
+}
+
+qsizetype SheetFileLines::offsetOf(qsizetype index) const
+{
+    if (m_count == 0)
+        return 0;
+    index = qBound<qsizetype>(0, index, m_count - 1);
+    qsizetype offset = m_markChars.at(index / LinesPerMark);
+    for (qsizetype l = index - index % LinesPerMark; l < index; ++l)
+        offset += lineLength(l) + 1;
+    return offset;
+}
+
+qsizetype SheetFileLines::lineAt(qsizetype offset) const
+{
+    if (m_count == 0)
+        return 0;
+    // The last mark at or before the offset, then line by line.
+    const auto mark = std::upper_bound(m_markChars.cbegin(), m_markChars.cend(), offset);
+    qsizetype line = qMax<qsizetype>(0, (mark - m_markChars.cbegin()) - 1) * LinesPerMark;
+    qsizetype start = m_markChars.at(line / LinesPerMark);
+    while (line + 1 < m_count) {
+        const qsizetype next = start + lineLength(line) + 1;
+        if (offset < next)
+            break;
+        start = next;
+        ++line;
+    }
+    return line;
 }
 
 QString SheetFileLines::line(qsizetype index) const
@@ -261,19 +358,9 @@ QString SheetFileLines::line(qsizetype index) const
         const DecodedText::LineRange &r = m_decoded.lineRanges.at(index);
         return m_decoded.text.sliced(r.start, r.length);
     }
-    const char *d = m_bytes.constData();
-    const qsizetype n = m_bytes.size();
-    qsizetype at = m_marks.at(index / LinesPerMark);
-    qsizetype end = at;
-    for (qsizetype k = index % LinesPerMark;; --k) {
-        end = at;
-        while (end < n && d[end] != '\n' && d[end] != '\r')
-            ++end;
-        if (k == 0)
-            break;
-        at = end + (end + 1 < n && d[end] == '\r' && d[end + 1] == '\n' ? 2 : 1);
-    }
-    const QByteArrayView bytes(d + at, end - at);
+    qsizetype at = 0, end = 0;
+    lineBytes(index, &at, &end);
+    const QByteArrayView bytes(m_bytes.constData() + at, end - at);
     switch (m_kind) {
     case Kind::Latin1:
         return QString::fromLatin1(bytes);

@@ -67,6 +67,12 @@ public:
     const QString &error() const { return m_error; }
     qsizetype count() const { return m_count; }
     QString line(qsizetype index) const;
+    // Offsets in the decoded text, counting each line break as one
+    // character: where a line starts, the line holding an offset (clamped),
+    // and the text's length. Each costs at most a few lines' worth of bytes.
+    qsizetype offsetOf(qsizetype index) const;
+    qsizetype lineAt(qsizetype offset) const;
+    qsizetype length() const { return m_length; }
 
 private:
     enum class Kind
@@ -78,12 +84,18 @@ private:
     };
     static constexpr qsizetype LinesPerMark = 32;
 
+    // The bytes of a line, [*start, *end); the line's length decoded.
+    void lineBytes(qsizetype index, qsizetype *start, qsizetype *end) const;
+    qsizetype lineLength(qsizetype index) const;
+
     bool m_ok = false;
     QString m_error;
     Kind m_kind = Kind::Latin1;
     QByteArray m_bytes; // the text: without a byte-order mark or zero padding
     DecodedText m_decoded;
-    QList<qsizetype> m_marks; // where every 32nd line starts
+    QList<qsizetype> m_marks;     // where every 32nd line starts
+    QList<qsizetype> m_markChars; // the same as offsets in the decoded text
+    qsizetype m_length = 0;
     qsizetype m_count = 0;
 };
 

@@ -39,6 +39,21 @@ public:
     explicit FileLines(SheetFileLines lines) : m_lines(std::move(lines)) {}
     qsizetype count() const override { return m_lines.count(); }
     QString at(qsizetype line) const override { return m_lines.line(line); }
+    qsizetype offsetOf(qsizetype line) const override
+    {
+        if (m_lines.count() == 0)
+            return 0;
+        return line >= m_lines.count() ? m_lines.length() + 1 : m_lines.offsetOf(line);
+    }
+    SheetView::Position positionOf(qsizetype offset) const override
+    {
+        if (m_lines.count() == 0)
+            return {};
+        const qsizetype line = m_lines.lineAt(offset);
+        const qsizetype start = m_lines.offsetOf(line);
+        return {line, qBound<qsizetype>(0, offset - start, m_lines.line(line).size())};
+    }
+    qsizetype length() const override { return m_lines.length(); }
 
 private:
     SheetFileLines m_lines;

@@ -166,10 +166,15 @@ void tst_SheetFile::linesReadOneAtATime_data()
     QTest::newRow("many lines, every line end") << many;
     QTest::newRow("many lines, 1251") << many + "\xcf\xf0\xe8\r\n" + many;
     QTest::newRow("ends in a bare cr before lf-less end") << QByteArray("a\r\r\n\rb");
+    QByteArray wide;
+    for (int i = 0; i < 80; ++i)
+        wide += QStringLiteral("/* ё %1 😀 */\n").arg(i).toUtf8();
+    QTest::newRow("many lines, utf-8 of two and four bytes") << wide;
 }
 
 // The view of a file on disk reads its lines where they stand in the bytes:
-// the same lines, or the same refusal, as decoding the whole file.
+// the same lines, or the same refusal, as decoding the whole file, and the
+// same offsets (a line break counted as one character).
 void tst_SheetFile::linesReadOneAtATime()
 {
     QFETCH(QByteArray, bytes);
@@ -178,8 +183,20 @@ void tst_SheetFile::linesReadOneAtATime()
     QCOMPARE(lines.ok(), whole.ok);
     QCOMPARE(lines.error(), whole.error);
     QCOMPARE(lines.count(), whole.lineCount());
-    for (qsizetype i = 0; i < lines.count(); ++i)
-        QCOMPARE(lines.line(i), whole.lines().at(i));
+    const QStringList expected = whole.lines();
+    qsizetype offset = 0;
+    for (qsizetype i = 0; i < lines.count(); ++i) {
+        QCOMPARE(lines.line(i), expected.at(i));
+        QCOMPARE(lines.offsetOf(i), offset);
+        QCOMPARE(lines.lineAt(offset), i);
+        QCOMPARE(lines.lineAt(offset + expected.at(i).size()), i);
+        offset += expected.at(i).size() + 1;
+    }
+    if (lines.count() > 0) {
+        QCOMPARE(lines.length(), offset - 1);
+        QCOMPARE(lines.lineAt(offset + 5), lines.count() - 1);
+        QCOMPARE(lines.lineAt(-1), 0);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_SheetFile)
