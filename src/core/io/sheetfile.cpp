@@ -11,8 +11,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -318,8 +318,7 @@ qsizetype SheetFileLines::lineLength(qsizetype index) const
         return m_decoded.lineRanges.at(index).length;
     qsizetype start = 0, end = 0;
     lineBytes(index, &start, &end);
-    return charsIn(QByteArrayView(m_bytes.constData() + start, end - start),
-                   m_kind == Kind::Utf8);
+    return charsIn(QByteArrayView(m_bytes.constData() + start, end - start), m_kind == Kind::Utf8);
 }
 
 qsizetype SheetFileLines::offsetOf(qsizetype index) const

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -37,6 +38,48 @@ void setPlainTextInDefaultColour(QTextEdit *edit, const QString &text)
     edit->setCurrentCharFormat(QTextCharFormat());
     edit->setPlainText(text);
 }
+
+// Longest stretch of a line shown as one block (see displayBreaks).
+constexpr qsizetype LongestShownLine = 2000;
+
+// Pasted or dropped text starts real lines where it has line breaks, also
+// inside a block that continues a line cut for display (a text document
+// would give the new blocks that block's format, and with it the mark).
+class HtmlTextEdit : public QTextEdit
+{
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    void insertFromMimeData(const QMimeData *source) override
+    {
+        if (!source || !source->hasText() || textInteractionFlags() == Qt::NoTextInteraction ||
+            isReadOnly())
+            return;
+        QTextCursor cursor = textCursor();
+        cursor.beginEditBlock();
+        cursor.removeSelectedText();
+        const QString text = source->text();
+        qsizetype at = 0;
+        while (true) {
+            qsizetype stop = at;
+            while (stop < text.size() && text.at(stop) != u'\n' && text.at(stop) != u'\r' &&
+                   text.at(stop) != QChar::ParagraphSeparator)
+                ++stop;
+            if (stop > at)
+                cursor.insertText(text.mid(at, stop - at));
+            if (stop >= text.size())
+                break;
+            if (text.at(stop) == u'\r' && stop + 1 < text.size() && text.at(stop + 1) == u'\n')
+                ++stop;
+            cursor.insertBlock(QTextBlockFormat());
+            at = stop + 1;
+        }
+        cursor.endEditBlock();
+        setTextCursor(cursor);
+        ensureCursorVisible();
+    }
+};
 
 // A quick-insert button as wide as its caption and a little room: so the
 // bar keeps to one row at the window's first size, and the editor below it
@@ -108,7 +151,7 @@ HtmlSourceEditor::HtmlSourceEditor(QWidget *parent) : QWidget(parent)
     connect(link, &QToolButton::clicked, this, &HtmlSourceEditor::InsertHyperLinkToHTMLClick);
     layout->addWidget(ToolBar1);
 
-    HTML = new QTextEdit(this);
+    HTML = new HtmlTextEdit(this);
     HTML->setObjectName(QStringLiteral("HTML"));
     HTML->setAcceptRichText(false);
     HTML->setLineWrapMode(QTextEdit::NoWrap);
@@ -166,7 +209,7 @@ void HtmlSourceEditor::addFileActions(QAction *load, QAction *save)
 
 QString HtmlSourceEditor::sourceText() const
 {
-    return documentText(HTML->document());
+    return sourceTextOf(HTML->document());
 }
 
 void HtmlSourceEditor::loadSource(const QString &text)
@@ -181,7 +224,7 @@ void HtmlSourceEditor::loadSource(const QString &text)
     // it back from there would lay out the whole page at once.
     setPlainTextInDefaultColour(HTML, QString());
     HTML->setTextCursor(QTextCursor());
-    setColouredPlainText(document, text);
+    setColouredPlainText(document, text, displayBreaks(text, LongestShownLine));
     document->setUndoRedoEnabled(true);
     HTML->setUpdatesEnabled(true);
 
@@ -201,8 +244,14 @@ void HtmlSourceEditor::appendLines(const QStringList &lines)
 {
     QTextCursor cursor(HTML->document());
     cursor.movePosition(QTextCursor::End);
-    const QString prefix = HTML->document()->isEmpty() ? QString() : QStringLiteral("\n");
-    cursor.insertText(prefix + lines.join(QLatin1Char('\n')), QTextCharFormat());
+    // Each line a real one, whatever block the text ended in.
+    bool first = HTML->document()->isEmpty();
+    for (const QString &line : lines) {
+        if (!first)
+            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        cursor.insertText(line, QTextCharFormat());
+        first = false;
+    }
 }
 
 bool HtmlSourceEditor::editorHasFocus() const
@@ -270,7 +319,7 @@ void HtmlSourceEditor::HTMLKeyDown(int key)
 {
     const QTextCursor cursor = HTML->textCursor();
     const DeleteKey which = key == Qt::Key_Backspace ? DeleteKey::Backspace : DeleteKey::Delete;
-    if (deletionNeedsRecolouring(sourceText(), cursor.position(),
+    if (deletionNeedsRecolouring(documentText(HTML->document()), cursor.position(),
                                  cursor.selectionEnd() - cursor.selectionStart(), which))
         TagColouringPending = true;
 }
@@ -285,7 +334,7 @@ void HtmlSourceEditor::HTMLKeyPress(QChar typed)
     // Only the characters just left of the caret matter: the quote case looks
     // at the colour before the quote and scans left to the nearest tag mark.
     const std::optional<TagColour> colour =
-        typedCharacterColour(sourceText(), caret, colourBefore(caret - 1));
+        typedCharacterColour(documentText(HTML->document()), caret, colourBefore(caret - 1));
     if (colour)
         HTML->setTextColor(tagColourValue(*colour));
 }
@@ -294,7 +343,7 @@ void HtmlSourceEditor::HTMLKeyUp()
 {
     if (!TagColouringPending)
         return;
-    const QString text = sourceText();
+    const QString text = documentText(HTML->document());
     const TagRange range = tagRangeAroundCaret(text, HTML->textCursor().position());
     HTML->setUpdatesEnabled(false);
     applyTagColourRuns(HTML->document(), tagColourRuns(text, range.from, range.to), true);
@@ -328,6 +377,30 @@ bool HtmlSourceEditor::eventFilter(QObject *watched, QEvent *event)
     // character and its colours together.
     const auto *key = static_cast<QKeyEvent *>(event);
     const bool plain = !(key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+        !(key->modifiers() & ~Qt::KeypadModifier)) {
+        // A new line is a real one, also inside a line cut for display.
+        editAsOneStep([](QTextCursor &cursor) {
+            cursor.removeSelectedText();
+            cursor.insertBlock(QTextBlockFormat());
+        });
+        return true;
+    }
+    if ((key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) && plain &&
+        !HTML->textCursor().hasSelection()) {
+        // A cut made for display holds no character: the key deletes the
+        // character beyond it.
+        QTextCursor cursor = HTML->textCursor();
+        if (key->key() == Qt::Key_Backspace && cursor.atBlockStart() &&
+            continuesLine(cursor.block())) {
+            cursor.setPosition(cursor.position() - 1);
+            HTML->setTextCursor(cursor);
+        } else if (key->key() == Qt::Key_Delete && cursor.atBlockEnd() &&
+                   continuesLine(cursor.block().next())) {
+            cursor.setPosition(cursor.position() + 1);
+            HTML->setTextCursor(cursor);
+        }
+    }
     if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete) {
         HTMLKeyDown(key->key());
         if (!TagColouringPending || !plain)

@@ -48,6 +48,18 @@ std::vector<ColouredSpan> colouredSpans(const QTextDocument *document)
     return spans;
 }
 
+// The first line break in [from, to), or `to`: the characters that start a
+// new block when a text document takes text in.
+qsizetype lineBreakAt(QStringView text, qsizetype from, qsizetype to)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator)
+            return i;
+    }
+    return to;
+}
+
 } // namespace
 
 QColor tagColourValue(TagColour colour)
@@ -103,22 +115,100 @@ void applyTagColourRuns(QTextDocument *document, const QList<TagColourRun> &runs
     cursor.endEditBlock();
 }
 
-void setColouredPlainText(QTextDocument *document, QStringView text)
+void setColouredPlainText(QTextDocument *document, QStringView text,
+                          const QList<qsizetype> &displayBreaks)
 {
     QTextCharFormat formats[3];
     for (TagColour colour : {TagColour::Maroon, TagColour::Blue})
         formats[int(colour)].setForeground(tagColourValue(colour));
+    QTextBlockFormat continued;
+    continued.setProperty(DisplayBreak, true);
 
     const bool undoRedo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     document->clear();
+    qsizetype nextBreak = 0; // index into displayBreaks
     for (const TagColourRun &run : tagColourRuns(text, 0, text.size())) {
-        // The document copies the characters, so a run needs no string of its own.
-        cursor.insertText(QString::fromRawData(text.data() + run.start, run.length),
-                          formats[int(run.colour)]);
+        const QTextCharFormat &format = formats[int(run.colour)];
+        qsizetype at = run.start;
+        const qsizetype end = run.start + run.length;
+        while (at < end) {
+            // Up to the next line break of the text or cut for display; a
+            // new block gets its format here, never the one before it.
+            while (nextBreak < displayBreaks.size() && displayBreaks.at(nextBreak) < at)
+                ++nextBreak;
+            if (nextBreak < displayBreaks.size() && displayBreaks.at(nextBreak) == at && at > 0) {
+                cursor.insertBlock(continued, format);
+                ++nextBreak;
+            }
+            qsizetype stop = end;
+            if (nextBreak < displayBreaks.size())
+                stop = qMin(stop, displayBreaks.at(nextBreak));
+            stop = qMin(stop, lineBreakAt(text, at, stop));
+            // The document copies the characters, so a piece needs no
+            // string of its own.
+            if (stop > at)
+                cursor.insertText(QString::fromRawData(text.data() + at, stop - at), format);
+            at = stop;
+            if (at < end && lineBreakAt(text, at, at + 1) == at) {
+                // A line break, as QTextCursor::insertText reads them.
+                if (text.at(at) == u'\r' && at + 1 < end && text.at(at + 1) == u'\n')
+                    ++at;
+                cursor.insertBlock(QTextBlockFormat(), format);
+                ++at;
+            }
+        }
     }
     cursor.endEditBlock();
     document->setUndoRedoEnabled(undoRedo);
+}
+
+QList<qsizetype> displayBreaks(QStringView text, qsizetype longest)
+{
+    QList<qsizetype> out;
+    const qsizetype least = longest / 2;
+    qsizetype lineStart = 0;
+    while (lineStart < text.size()) {
+        const qsizetype lineEnd = lineBreakAt(text, lineStart, text.size());
+        qsizetype start = lineStart;
+        while (lineEnd - start > longest) {
+            const QStringView window = text.mid(start + least, longest - least);
+            qsizetype cut = -1;
+            for (qsizetype k = window.size() - 1; k > 0 && cut < 0; --k)
+                if (window.at(k) == u'<' && window.at(k - 1) == u'>')
+                    cut = k;
+            if (cut < 0)
+                cut = window.lastIndexOf(u'<');
+            if (cut <= 0)
+                cut = window.lastIndexOf(u' ');
+            if (cut <= 0) {
+                cut = window.size() - 1;
+                if (window.at(cut).isLowSurrogate())
+                    --cut;
+            }
+            start += least + cut;
+            out.append(start);
+        }
+        lineStart = lineEnd + 1;
+    }
+    return out;
+}
+
+bool continuesLine(const QTextBlock &block)
+{
+    return block.blockFormat().boolProperty(DisplayBreak);
+}
+
+QString sourceTextOf(const QTextDocument *document)
+{
+    QString out;
+    out.reserve(document->characterCount());
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block != document->begin() && !continuesLine(block))
+            out += u'\n';
+        out += block.text();
+    }
+    return out;
 }

@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QList>
 #include <QStringView>
+#include <QTextFormat>
 
+class QTextBlock;
 class QTextDocument;
 
 QColor tagColourValue(qm::core::TagColour colour);
@@ -20,7 +22,26 @@ void applyTagColourRuns(QTextDocument *document, const QList<qm::core::TagColour
 // Replaces the document's text by `text` with every character already in its
 // tag colour, the way tagColourRuns colours the whole text: black text keeps
 // the default character format, as a plain text load leaves it. Lines are
-// split at "\n" as QTextDocument::setPlainText splits them. Nothing of it can
+// split at "\n" as QTextDocument::setPlainText splits them, and also before
+// each of `displayBreaks` (increasing offsets into `text`): there a block
+// starts that is marked as continuing the line before it. Nothing of it can
 // be undone: the undo history is cleared, as a new text clears it. Other
 // cursors in the document end up behind the new text.
-void setColouredPlainText(QTextDocument *document, QStringView text);
+void setColouredPlainText(QTextDocument *document, QStringView text,
+                          const QList<qsizetype> &displayBreaks = {});
+
+// Long lines shown as several blocks. A text document lays out a whole block
+// again for every change in it, so a page that is one long line (as minified
+// pages are) would cost the whole page's layout per key. Such lines are cut
+// for display only, into blocks of at most about `longest` characters:
+// between tags where possible ("><"), else before a "<", else before a
+// blank, else anywhere but inside a surrogate pair. The block after a cut
+// carries DisplayBreak in its block format; the text it stands for has no
+// line break there.
+constexpr int DisplayBreak = QTextFormat::UserProperty + 1;
+QList<qsizetype> displayBreaks(QStringView text, qsizetype longest);
+// True for a block that continues the line of the block before it.
+bool continuesLine(const QTextBlock &block);
+// The text a document stands for: its blocks joined by "\n", except where
+// a block continues the line before it.
+QString sourceTextOf(const QTextDocument *document);

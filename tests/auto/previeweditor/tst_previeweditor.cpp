@@ -1,5 +1,7 @@
 #include "ui/preview/htmlsourceeditor.h"
 #include "ui/preview/tagcolourformat.h"
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -56,6 +58,26 @@ QList<QTextFormat> storedFormats(const QTextDocument *document)
     return formats;
 }
 
+// A page that is one long line, as minified pages are, and a short line.
+QString minifiedPage()
+{
+    QString page = QStringLiteral("<html><body><div>");
+    for (int i = 0; i < 600; ++i)
+        page += QStringLiteral("<p class=\"c%1\">some words %1</p>").arg(i);
+    return page + QStringLiteral("</div></body></html>\n<!-- end -->");
+}
+
+// Where a position of the document stands in the text it shows: the cuts
+// made for display before it hold no character.
+int sourceOffset(const QTextDocument *document, int position)
+{
+    int cuts = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        if (block.position() <= position && continuesLine(block))
+            ++cuts;
+    return position - cuts;
+}
+
 } // namespace
 
 class tst_PreviewEditor : public QObject
@@ -78,6 +100,10 @@ private slots:
     void quickInsertButtons();
     void hyperlinkSkeletonReplacesSelection();
     void sourceTextKeepsNoBreakSpaces();
+    void longLinesAreCutForDisplay_data();
+    void longLinesAreCutForDisplay();
+    void editsAcrossDisplayCutsKeepTheText_data();
+    void editsAcrossDisplayCutsKeepTheText();
 
 private:
     void click(const char *button)
@@ -335,6 +361,120 @@ void tst_PreviewEditor::sourceTextKeepsNoBreakSpaces()
     const QString text = QString::fromUtf8("a\u00A0b\n\nc\n");
     m_editor->loadSource(text);
     QCOMPARE(m_editor->sourceText(), text);
+}
+
+void tst_PreviewEditor::longLinesAreCutForDisplay_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("before"); // what each cut has just before it
+    QTest::addColumn<QString>("at");     // what each cut starts with
+    const QString tags = QStringLiteral("<a>") + QString(30, u'x') + QStringLiteral("</a>");
+    QTest::newRow("short lines: no cut") << QStringLiteral("<p>a</p>\n<p>b</p>") << ""
+                                         << "";
+    QTest::newRow("between tags") << tags.repeated(20) << ">"
+                                  << "<";
+    QTest::newRow("no tags: before a blank") << QStringLiteral("word ").repeated(100) << "d"
+                                             << " ";
+    QTest::newRow("one word: anywhere") << QString(1000, u'w') << "w"
+                                        << "w";
+    QTest::newRow("never inside a surrogate pair") << QStringLiteral("😀").repeated(500) << ""
+                                                   << "";
+}
+
+// A line longer than the longest shown is cut, at the best place in the
+// last half of each stretch, so no piece is longer; lines of the text are
+// never joined.
+void tst_PreviewEditor::longLinesAreCutForDisplay()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, before);
+    QFETCH(QString, at);
+    const qsizetype longest = 100;
+    const QList<qsizetype> cuts = displayBreaks(text, longest);
+    if (text.size() <= longest || text.contains(u'\n'))
+        QVERIFY(cuts.isEmpty());
+    else
+        QVERIFY(!cuts.isEmpty());
+    qsizetype start = 0;
+    for (const qsizetype cut : cuts) {
+        QVERIFY(cut > start && cut - start <= longest);
+        QVERIFY(!text.at(cut).isLowSurrogate());
+        if (!before.isEmpty())
+            QCOMPARE(text.at(cut - 1), before.at(0));
+        if (!at.isEmpty())
+            QCOMPARE(text.at(cut), at.at(0));
+        start = cut;
+    }
+    QVERIFY(text.size() - start <= longest);
+}
+
+void tst_PreviewEditor::editsAcrossDisplayCutsKeepTheText_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("a letter typed at a cut") << "type";
+    QTest::newRow("backspace at a cut") << "backspace";
+    QTest::newRow("delete before a cut") << "delete";
+    QTest::newRow("enter inside a cut line") << "enter";
+    QTest::newRow("two lines pasted inside a cut line") << "paste";
+    QTest::newRow("a selection across a cut deleted") << "select";
+}
+
+// A page that is one long line is shown in pieces, yet every edit changes
+// the text exactly as it would in one line, and undo brings it back.
+void tst_PreviewEditor::editsAcrossDisplayCutsKeepTheText()
+{
+    QFETCH(QString, edit);
+    const QString page = minifiedPage();
+    m_editor->loadSource(page);
+    QCOMPARE(m_editor->sourceText(), page);
+    QTextEdit *html = m_editor->HTML;
+    const QTextDocument *document = html->document();
+    QVERIFY(document->blockCount() > 3); // cut for display
+    const QTextBlock cut = document->firstBlock().next();
+    QVERIFY(continuesLine(cut));
+    QVERIFY(!continuesLine(document->lastBlock()));
+
+    QTextCursor cursor = html->textCursor();
+    QString expected = page;
+    const int at = sourceOffset(document, cut.position());
+    if (edit == "type") {
+        cursor.setPosition(cut.position());
+        html->setTextCursor(cursor);
+        QTest::keyClick(html, Qt::Key_Z);
+        expected.insert(at, u'z');
+    } else if (edit == "backspace") {
+        cursor.setPosition(cut.position());
+        html->setTextCursor(cursor);
+        QTest::keyClick(html, Qt::Key_Backspace);
+        expected.remove(at - 1, 1);
+    } else if (edit == "delete") {
+        cursor.setPosition(cut.position() - 1);
+        html->setTextCursor(cursor);
+        QTest::keyClick(html, Qt::Key_Delete);
+        expected.remove(at, 1);
+    } else if (edit == "enter") {
+        cursor.setPosition(cut.position() + 5);
+        html->setTextCursor(cursor);
+        QTest::keyClick(html, Qt::Key_Return);
+        expected.insert(at + 5, u'\n');
+    } else if (edit == "paste") {
+        cursor.setPosition(cut.position() + 5);
+        html->setTextCursor(cursor);
+        QApplication::clipboard()->setText(QStringLiteral("one\ntwo"));
+        html->paste();
+        expected.insert(at + 5, QStringLiteral("one\ntwo"));
+    } else {
+        cursor.setPosition(cut.position() - 3);
+        cursor.setPosition(cut.position() + 3, QTextCursor::KeepAnchor);
+        html->setTextCursor(cursor);
+        QTest::keyClick(html, Qt::Key_Delete);
+        expected.remove(at - 2, 5); // the cut itself is no character
+    }
+    QCOMPARE(m_editor->sourceText(), expected);
+    html->undo();
+    QCOMPARE(m_editor->sourceText(), page);
+    html->redo();
+    QCOMPARE(m_editor->sourceText(), expected);
 }
 
 QTEST_MAIN(tst_PreviewEditor)
