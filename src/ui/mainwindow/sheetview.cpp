@@ -121,6 +121,7 @@ void SheetView::setLines(const Lines *lines)
     horizontalScrollBar()->setValue(0);
     updateScrollBars();
     viewport()->update();
+    emit linesReplaced();
 }
 
 void SheetView::setPlainText(const QString &text)
@@ -286,10 +287,8 @@ SheetView::LineLayout SheetView::layoutLine(qsizetype line, qreal aroundX) const
     }
     out.firstColumn = first;
     out.x = Margin + (first > 0 ? first * charWidth : 0);
-    out.layout = std::make_unique<QTextLayout>(first == 0 && count == text.size()
-                                                   ? text
-                                                   : text.mid(first, count),
-                                               font());
+    out.layout = std::make_unique<QTextLayout>(
+        first == 0 && count == text.size() ? text : text.mid(first, count), font());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     out.layout->setTextOption(option);
