@@ -13,6 +13,8 @@
 #include "core/session/sheetcontroller.h"
 #include "support/scriptedprompts.h"
 #include "ui/mainwindow/previewbinder.h"
+#include "ui/mainwindow/sheetcolours.h"
+#include "ui/mainwindow/sheetview.h"
 #include "ui/mainwindow/tmainform.h"
 #include "ui/preview/htmlsourceeditor.h"
 
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -150,6 +153,48 @@ struct Window
     }
 };
 
+// Scrolling a view of the sheet's lines as "Текущий CSS" shows them, each
+// step painted: the first showing scrolled to the middle and to the end, and
+// a page further there. A view of its own, so that nothing is known of the
+// lines before; with the colours or without.
+struct ScrollFigures
+{
+    double top = 0, middle = 0, middlePage = 0, end = 0, endPage = 0;
+};
+
+ScrollFigures scrollFigures(const SheetView &shown, bool colours)
+{
+    SheetView view;
+    view.setFont(shown.font());
+    if (colours)
+        new SheetColours(&view);
+    view.setLines(&shown.lines());
+    view.resize(shown.size());
+    view.show();
+    settle();
+    QScrollBar *v = view.verticalScrollBar();
+    const auto paintAt = [&](int value) {
+        QElapsedTimer t;
+        t.start();
+        v->setValue(value);
+        view.viewport()->repaint();
+        return ms(t);
+    };
+    const auto pages = [&](int step) {
+        QList<double> times;
+        for (int i = 0; i < 10; ++i)
+            times << paintAt(v->value() + step * v->pageStep());
+        return median(times);
+    };
+    ScrollFigures f;
+    f.top = paintAt(0);
+    f.middle = paintAt(v->maximum() / 2);
+    f.middlePage = pages(1);
+    f.end = paintAt(v->maximum());
+    f.endPage = pages(-1);
+    return f;
+}
+
 int runViews(int megabytes)
 {
     Window w(megabytes);
@@ -173,6 +218,16 @@ int runViews(int megabytes)
                 "| panel change, browser tab in front: %.2f ms\n",
                 megabytes, (long long)w.sheetBytes, w.form->sheet().StyleTable().Count(), w.openMs,
                 cssFirst, diskFirst, cssAgain, median(panel), median(memo), median(hidden));
+    const auto *shown = w.form->findChild<SheetView *>(QStringLiteral("HCSSMemo"));
+    for (bool colours : {true, false}) {
+        const ScrollFigures f = scrollFigures(*shown, colours);
+        std::printf("views %d MB, \"Текущий CSS\" (%lld lines) %s, painted: top %.2f ms | "
+                    "scrolled to the middle %.2f ms, a page there %.2f ms | to the end %.2f ms, "
+                    "a page there %.2f ms\n",
+                    megabytes, (long long)shown->lineCount(),
+                    colours ? "in colour" : "without colours", f.top, f.middle, f.middlePage, f.end,
+                    f.endPage);
+    }
     return 0;
 }
 

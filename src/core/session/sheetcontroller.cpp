@@ -244,17 +244,44 @@ void SheetController::bringLinesUpToDate()
         m_dirtyStyles.clear();
         m_changedSinceTop.reset();
         computeOffsets();
-        ++m_linesVersion;
+        linesChangedFrom(0);
         return;
     }
     // Each changed style rewrites only the lines it touches.
     std::sort(m_dirtyStyles.begin(), m_dirtyStyles.end());
-    bool changed = false;
-    for (int style : std::as_const(m_dirtyStyles))
-        changed = rewriteStyle(style) || changed;
+    std::optional<qsizetype> first;
+    for (int style : std::as_const(m_dirtyStyles)) {
+        if (const std::optional<qsizetype> from = rewriteStyle(style))
+            first = qMin(*from, first.value_or(*from));
+    }
     m_dirtyStyles.clear();
-    if (changed)
-        ++m_linesVersion;
+    if (first)
+        linesChangedFrom(*first);
+}
+
+void SheetController::linesChangedFrom(qsizetype first)
+{
+    ++m_linesVersion;
+    // A view a few changes behind learns where to read again; one further
+    // behind reads everything.
+    constexpr qsizetype Kept = 32;
+    if (m_recentChanges.size() == Kept)
+        m_recentChanges.removeFirst();
+    m_recentChanges.append({m_linesVersion, first});
+}
+
+qsizetype SheetController::firstLineChangedSince(quint64 version) const
+{
+    if (version >= m_linesVersion)
+        return m_sheetLines.size();
+    if (m_recentChanges.isEmpty() || m_recentChanges.constFirst().version > version + 1)
+        return 0;
+    qsizetype first = m_sheetLines.size();
+    for (const LinesVersionChange &change : m_recentChanges) {
+        if (change.version > version)
+            first = qMin(first, change.first);
+    }
+    return first;
 }
 
 qsizetype SheetController::regionStart(qsizetype style) const
@@ -262,12 +289,12 @@ qsizetype SheetController::regionStart(qsizetype style) const
     return style == 0 ? 0 : m_spans.at(style - 1).closeLine + 1;
 }
 
-bool SheetController::rewriteStyle(int index)
+std::optional<qsizetype> SheetController::rewriteStyle(int index)
 {
     const std::optional<LinesChange> change =
         RewriteStyleLines(m_sheetLines, m_spans, m_table, index);
     if (!change)
-        return false;
+        return std::nullopt;
     // The styles whose lines the change touched are new to the history; the
     // ones starting inside it get their offsets anew, those after it move.
     const auto regionOf = [this](qsizetype line) {
@@ -297,7 +324,7 @@ bool SheetController::rewriteStyle(int index)
     for (qsizetype style = lastStyle + 1; style < m_regionOffsets.size(); ++style)
         m_regionOffsets[style] += grow;
     m_sheetLength += grow;
-    return true;
+    return change->first;
 }
 
 void SheetController::computeOffsets()
@@ -467,7 +494,7 @@ void SheetController::NewSheet()
     m_sheetLines.clear();
     m_spans.clear();
     computeOffsets();
-    ++m_linesVersion;
+    linesChangedFrom(0);
     m_table = HMassiv();
     m_table.styles.append(StyleEntry{QStringLiteral("Body"), {}, {}, false});
     tableReplaced();
@@ -898,7 +925,7 @@ bool SheetController::loadSheet(const QString &fullPath, QString readOnlyReason,
     tableReplaced();
     m_spans.clear();
     computeOffsets();
-    ++m_linesVersion;
+    linesChangedFrom(0);
     m_format = text.format;
     // The table holds its own copies of the lines: the decoded text goes
     // before the sheet's lines and the first snapshot are made.
@@ -1235,7 +1262,7 @@ void SheetController::loadSnapshot(const EditHistory::Entry &entry)
     // The snapshot's text stands until the next rebuild writes the table.
     tableReplaced();
     computeOffsets();
-    ++m_linesVersion;
+    linesChangedFrom(0);
     m_selectedIndex = entry.selectedIndex < m_table.Count() ? entry.selectedIndex : 0;
     if (m_table.Count() == 0)
         m_selectedIndex = -1;

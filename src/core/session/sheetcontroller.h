@@ -62,6 +62,10 @@ public:
     qsizetype sheetLength() const { return m_sheetLength; }
     // Grows whenever SheetLines changes.
     quint64 sheetLinesVersion() const { return m_linesVersion; }
+    // The first line of SheetLines that may differ from what it held at
+    // `version`: the lines above it are as they were then. The lines count
+    // when nothing changed since, 0 when that version is too old to tell.
+    qsizetype firstLineChangedSince(quint64 version) const;
     int CurrentStyleIndex() const { return m_currentStyleIndex; }
     QString CurrentFileName() const { return m_currentFileName; }
     bool SheetModified() const { return m_sheetModified; }
@@ -240,7 +244,10 @@ private:
     // Brings SheetLines up to the table: every style after tableReplaced,
     // else the styles whose lines changed.
     void bringLinesUpToDate();
-    bool rewriteStyle(int index);
+    // The first line the rewrite changed, none if no line did.
+    std::optional<qsizetype> rewriteStyle(int index);
+    // SheetLines changed from `first` on.
+    void linesChangedFrom(qsizetype first);
     qsizetype regionStart(qsizetype style) const;
     void computeOffsets();
     EditHistory::Sheet historySheet() const;
@@ -272,6 +279,13 @@ private:
     QList<qsizetype> m_regionOffsets;
     qsizetype m_sheetLength = 0;
     quint64 m_linesVersion = 0;
+    // The first line each of the latest versions changed, the newest last.
+    struct LinesVersionChange
+    {
+        quint64 version = 0;
+        qsizetype first = 0;
+    };
+    QList<LinesVersionChange> m_recentChanges;
     // SheetLines follows the table except for the styles listed (false: the
     // table was replaced and no style's lines can be trusted).
     bool m_linesCurrent = false;

@@ -121,6 +121,7 @@ void SheetView::setLines(const Lines *lines)
     horizontalScrollBar()->setValue(0);
     updateScrollBars();
     viewport()->update();
+    emit linesReplaced();
 }
 
 void SheetView::setPlainText(const QString &text)

@@ -41,6 +41,13 @@ public:
         virtual qsizetype length() const;
         // Changes whenever the lines change.
         virtual quint64 version() const { return 0; }
+        // The first line that may differ from what the lines held at
+        // `version`; 0 when not known.
+        virtual qsizetype firstChangedSince(quint64 version) const
+        {
+            Q_UNUSED(version);
+            return 0;
+        }
     };
 
     explicit SheetView(QWidget *parent = nullptr);
@@ -56,6 +63,7 @@ public:
     // Nothing happens while their version stays the same.
     void linesChanged();
 
+    const Lines &lines() const { return *m_lines; }
     qsizetype lineCount() const;
     QString toPlainText() const;
     qsizetype offsetOf(qsizetype line, qsizetype column) const;
@@ -84,6 +92,8 @@ public:
 
 signals:
     void caretMoved();
+    // Other lines are shown (setLines, setPlainText, setText).
+    void linesReplaced();
 
 protected:
     bool event(QEvent *event) override;

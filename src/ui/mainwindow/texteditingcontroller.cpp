@@ -41,6 +41,10 @@ public:
     }
     qsizetype length() const override { return m_sheet.sheetLength(); }
     quint64 version() const override { return m_sheet.sheetLinesVersion(); }
+    qsizetype firstChangedSince(quint64 version) const override
+    {
+        return m_sheet.firstLineChangedSince(version);
+    }
 
 private:
     const SheetController &m_sheet;

@@ -14,6 +14,7 @@
 #include "ui/mainwindow/pagestylescontroller.h"
 #include "ui/mainwindow/panellayout.h"
 #include "ui/mainwindow/previewbinder.h"
+#include "ui/mainwindow/sheetcolours.h"
 #include "ui/mainwindow/sheetview.h"
 #include "ui/mainwindow/stylefiltercontroller.h"
 #include "ui/mainwindow/stylelistcontroller.h"
@@ -96,6 +97,8 @@ SheetView *makeSheetView(const char *name)
     auto *view = new SheetView;
     view->setObjectName(QLatin1String(name));
     view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // CSS in the memo's colours.
+    new SheetColours(view);
     return view;
 }
 

@@ -1,8 +1,10 @@
 #include "core/io/sheetfile.h"
 #include "core/sheet/csscolouring.h"
+#include "core/sheet/csslinestates.h"
 #include "core/sheet/sheettext.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace qm::core;
@@ -52,6 +54,8 @@ private slots:
     void stateAtLineEnd_data();
     void stateAtLineEnd();
     void realSheetsLineByLine();
+    void linesInAnyOrderAsFromTheTop();
+    void linesNearTheTopReadNoFurther();
 };
 
 void tst_CssColouring::roles_data()
@@ -170,6 +174,143 @@ void tst_CssColouring::realSheetsLineByLine()
         }
         QVERIFY2(withRuns == CssLineState::rules(), qPrintable(file));
     }
+}
+
+namespace {
+
+// A sheet of a few hundred lines whose states reach across lines: comments
+// and strings over several lines, @media and @supports blocks holding rules
+// that hold nested rules, braces inside comments and strings.
+QStringList mixedSheet(quint32 seed, int pieces)
+{
+    const QStringList kinds[] = {
+        {"h1, h2 {", "  color: red; /* one", "  still comment { */ margin: 0 auto;", "}"},
+        {"/* a comment", "   p { not: a rule }", "*/"},
+        {"a::after {", "  content: \"x\\", "}{ still the string\";", "  top: 0 }"},
+        {"@media screen and (min-width: 10px) {", "  .x { color: blue }",
+         "  @supports (display: grid) {", "    .y {", "      &:hover { color: red }", "    }",
+         "  }", "}"},
+        {"div", ">", "span { background: url(\"a{b}.png\") }"},
+        {"@import url(\"a.css\");", "p { /* } */ width: calc(100% - 2px) !important; }"},
+        {"ul li {", "  margin:", "    0", "    1px;", "}"},
+    };
+    QRandomGenerator random(seed);
+    QStringList lines;
+    for (int i = 0; i < pieces; ++i)
+        lines += kinds[random.bounded(int(std::size(kinds)))];
+    return lines;
+}
+
+// The order lines are painted in: pages here and there, lines alone.
+QList<qsizetype> randomOrder(qsizetype count, QRandomGenerator &random)
+{
+    QList<qsizetype> order;
+    for (qsizetype line = 0; line < count; ++line)
+        order.append(line);
+    std::shuffle(order.begin(), order.end(), random);
+    return order;
+}
+
+} // namespace
+
+// The kept states colour each line as colouring the whole text from its top
+// does, whatever order the lines are asked in, and still after edits above,
+// inside and below the lines already coloured, each reported from its first
+// changed line.
+void tst_CssColouring::linesInAnyOrderAsFromTheTop()
+{
+    QStringList lines = mixedSheet(7, 220);
+    QVERIFY(lines.size() > 6 * CssLineStates::Spacing);
+    QRandomGenerator random(11);
+    CssLineStates states;
+    const CssLineStates::LineAt lineAt = [&lines](qsizetype l) { return lines.at(l); };
+
+    // A page from `page` on, then every line in a random order.
+    const auto checkAll = [&](const char *step, qsizetype page) {
+        const QList<QList<CssRun>> expected = colourCssLines(lines, CssLineState::rules());
+        QList<qsizetype> order;
+        page = qBound<qsizetype>(0, page, lines.size() - 40);
+        for (qsizetype l = page; l < page + 40; ++l)
+            order.append(l);
+        order += randomOrder(lines.size(), random);
+        for (qsizetype line : std::as_const(order)) {
+            QList<CssRun> runs;
+            states.colour(line, lines.at(line), lineAt, &runs);
+            if (runs != expected.at(line))
+                return QString::fromLatin1("%1: line %2 %3")
+                    .arg(step)
+                    .arg(line)
+                    .arg(lines.at(line));
+        }
+        return QString();
+    };
+    QString failure = checkAll("first", random.bounded(int(lines.size())));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+    struct Edit
+    {
+        const char *name;
+        qsizetype at; // -1: the last line
+        int removed;
+        QStringList added;
+    };
+    const Edit edits[] = {
+        {"a comment opened near the top", 3, 0, {"/* opened"}},
+        {"the comment closed again lower", 300, 0, {"*/"}},
+        {"a block opened and left open", 2 * CssLineStates::Spacing, 0, {"@media print {"}},
+        {"lines removed across a checkpoint", 3 * CssLineStates::Spacing - 2, 5, {}},
+        {"a string left open at the last line", -1, 1, {"p { content: \"a\\"}},
+        {"the first line changed", 0, 1, {"x {"}},
+        {"a line changed on a checkpoint", CssLineStates::Spacing, 1, {"@supports (x) {"}},
+    };
+    for (const Edit &edit : edits) {
+        const qsizetype at = edit.at < 0 ? lines.size() - 1 : edit.at;
+        // The lines just below the edit were the last ones coloured.
+        for (qsizetype l = at; l < qMin(at + 3, lines.size()); ++l)
+            states.colour(l, lines.at(l), lineAt, nullptr);
+        lines.remove(at, edit.removed);
+        for (qsizetype i = 0; i < edit.added.size(); ++i)
+            lines.insert(at + i, edit.added.at(i));
+        states.linesChangedFrom(at);
+        failure = checkAll(edit.name, at + 3);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // Another text altogether.
+    lines = mixedSheet(8, 150);
+    states.clear();
+    failure = checkAll("another text", 0);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+// A view showing the top of a long text reads only the lines above the ones
+// it colours; after a jump to the end, the lines there and a page further up
+// cost no more than the lines back to a kept state; an edit far below the
+// lines in sight costs nothing at the top.
+void tst_CssColouring::linesNearTheTopReadNoFurther()
+{
+    const QStringList lines = mixedSheet(3, 2000);
+    qsizetype reads = 0;
+    const CssLineStates::LineAt lineAt = [&](qsizetype l) {
+        ++reads;
+        return lines.at(l);
+    };
+    CssLineStates states;
+    const auto paint = [&](qsizetype first, qsizetype count) {
+        reads = 0;
+        for (qsizetype l = first; l < first + count; ++l)
+            states.colour(l, lines.at(l), lineAt, nullptr);
+        return reads;
+    };
+    QCOMPARE(paint(0, 40), 0);
+    QCOMPARE(paint(0, 40), 0);
+    QVERIFY(states.linesKnown() <= CssLineStates::Spacing);
+    const qsizetype last = lines.size() - 40;
+    QCOMPARE(paint(last, 40), last - 40);
+    QVERIFY(paint(last - 300, 40) <= CssLineStates::Spacing);
+    QVERIFY(paint(last, 40) <= CssLineStates::Spacing);
+    states.linesChangedFrom(lines.size() / 2);
+    QCOMPARE(paint(0, 40), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_CssColouring)
