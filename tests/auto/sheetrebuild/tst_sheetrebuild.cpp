@@ -76,6 +76,12 @@ QByteArray manyStyles(int count)
     return out + ".last{top:0}/* tail */";
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 QStringList edited(const QStringList &memo, int kind, int k)
 {
     QStringList out = memo;
@@ -141,11 +147,7 @@ void tst_SheetRebuild::editsMatchTheWholeRebuild()
     QFETCH(int, seed);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.css"));
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(manyStyles(styles));
-    }
+    QVERIFY(writeFile(path, manyStyles(styles)));
     SheetController doc(nullptr, nullptr);
     WholeHistory whole;
     bool undoing = false;
@@ -259,11 +261,7 @@ void tst_SheetRebuild::redoSnapshotComparedWhereverItDiffers()
     QFETCH(bool, pushed);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.css"));
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(manyStyles(200));
-    }
+    QVERIFY(writeFile(path, manyStyles(200)));
     SheetController doc(nullptr, nullptr);
     QVERIFY(doc.LoadSheetFile(path));
     // Two styles far apart (statements cannot be edited).
@@ -301,11 +299,7 @@ void tst_SheetRebuild::offsetsFollowTheLines()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.css"));
-    {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(manyStyles(60));
-    }
+    QVERIFY(writeFile(path, manyStyles(60)));
     SheetController doc(nullptr, nullptr);
     QVERIFY(doc.LoadSheetFile(path));
     QRandomGenerator rng(5);
