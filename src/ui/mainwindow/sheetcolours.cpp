@@ -12,8 +12,39 @@ SheetColours::SheetColours(SheetView *view) : QObject(view), m_view(view)
         m_states.clear();
         m_version = m_view->lines().version();
     });
+    m_steps.setSingleShot(true);
+    m_steps.setInterval(0);
+    connect(&m_steps, &QTimer::timeout, this, &SheetColours::step);
     view->setLineFormats(
-        [this](qsizetype line, const QString &text) { return formats(line, text); });
+        [this](qsizetype line, const QString &text) { return paintFormats(line, text); });
+}
+
+QList<QTextLayout::FormatRange> SheetColours::paintFormats(qsizetype line, const QString &text)
+{
+    catchUp();
+    if (line <= m_states.linesKnown() + PaintReach)
+        return formats(line, text);
+    m_wanted = qMax(m_wanted, line);
+    if (!m_steps.isActive())
+        m_steps.start();
+    return {};
+}
+
+void SheetColours::step()
+{
+    catchUp();
+    const SheetView::Lines &lines = m_view->lines();
+    m_wanted = qMin(m_wanted, lines.count() - 1);
+    if (m_wanted < 0)
+        return;
+    const qsizetype target = qMin(m_states.linesKnown() + StepLines, m_wanted);
+    m_states.stateAt(target, [&lines](qsizetype l) { return lines.at(l); });
+    if (m_states.linesKnown() + PaintReach >= m_wanted) {
+        m_wanted = -1;
+        m_view->viewport()->update();
+        return;
+    }
+    m_steps.start();
 }
 
 void SheetColours::catchUp()
