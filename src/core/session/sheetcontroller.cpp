@@ -1256,8 +1256,6 @@ bool SheetController::SaveHomePage(const QString &address)
 void SheetController::loadSnapshot(const EditHistory::Entry &entry)
 {
     m_sheetLines = entry.lines;
-    // Undone back to the state opened or saved, the sheet has nothing to save.
-    m_sheetModified = !m_saved.sameLines(m_sheetLines);
     m_table = LoadSheetIntoTable(m_sheetLines, &m_spans);
     // The snapshot's text stands until the next rebuild writes the table.
     tableReplaced();

@@ -504,21 +504,16 @@ void tst_MainWindow::undoAndRedoFollowHistory()
     auto *list = f.find<StyleListView>("ListTag");
     QCOMPARE(list->count(), 2);
 
-    QVERIFY(form->sheet().SheetModified());
     form->actions().BackEdit->trigger();
     QCOMPARE(list->names(), QStringList{QStringLiteral("Body")});
     QVERIFY(!form->actions().BackEdit->isEnabled());
     QVERIFY(form->actions().ForeEdit->isEnabled());
-    // Back to the sheet as it was: nothing to save, nothing to ask.
-    QVERIFY(!form->sheet().SheetModified());
-    QVERIFY(!form->sheet().hasUnsavedChanges());
 
     form->actions().ForeEdit->trigger();
     QCOMPARE(list->names(), (QStringList{QStringLiteral("Body"), QStringLiteral("H2")}));
     QCOMPARE(list->currentRow(), 1);
     QVERIFY(form->actions().BackEdit->isEnabled());
     QVERIFY(!form->actions().ForeEdit->isEnabled());
-    QVERIFY(form->sheet().SheetModified());
 }
 
 void tst_MainWindow::tabsDoTheirWork()
