@@ -259,6 +259,27 @@ bool HtmlSourceEditor::editorHasFocus() const
     return HTML->window()->focusWidget() == HTML;
 }
 
+QString HtmlSourceEditor::textNear(int from, int to, int *base) const
+{
+    // Tags are short: what a key changes in colour is decided within a few
+    // thousand characters of the caret. A large page is not copied for it.
+    constexpr int Near = 65536;
+    const QTextDocument *document = HTML->document();
+    const int length = document->characterCount() - 1;
+    *base = 0;
+    if (length <= 4 * Near)
+        return documentText(document);
+    const QTextBlock first = document->findBlock(qMax(0, from - Near));
+    const QTextBlock last = document->findBlock(qMin(length, to + Near));
+    *base = first.position();
+    QTextCursor cursor(HTML->document());
+    cursor.setPosition(*base);
+    cursor.setPosition(qMin(length, last.position() + last.length() - 1), QTextCursor::KeepAnchor);
+    QString text = cursor.selectedText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
 void HtmlSourceEditor::ColourTagRange(qsizetype from, qsizetype to)
 {
     const QString text = documentText(HTML->document());
@@ -319,7 +340,9 @@ void HtmlSourceEditor::HTMLKeyDown(int key)
 {
     const QTextCursor cursor = HTML->textCursor();
     const DeleteKey which = key == Qt::Key_Backspace ? DeleteKey::Backspace : DeleteKey::Delete;
-    if (deletionNeedsRecolouring(documentText(HTML->document()), cursor.position(),
+    int base = 0;
+    const QString text = textNear(cursor.selectionStart(), cursor.selectionEnd(), &base);
+    if (deletionNeedsRecolouring(text, cursor.position() - base,
                                  cursor.selectionEnd() - cursor.selectionStart(), which))
         TagColouringPending = true;
 }
@@ -333,8 +356,10 @@ void HtmlSourceEditor::HTMLKeyPress(QChar typed)
         return;
     // Only the characters just left of the caret matter: the quote case looks
     // at the colour before the quote and scans left to the nearest tag mark.
+    int base = 0;
+    const QString text = textNear(caret, caret, &base);
     const std::optional<TagColour> colour =
-        typedCharacterColour(documentText(HTML->document()), caret, colourBefore(caret - 1));
+        typedCharacterColour(text, caret - base, colourBefore(caret - 1));
     if (colour)
         HTML->setTextColor(tagColourValue(*colour));
 }
@@ -343,10 +368,15 @@ void HtmlSourceEditor::HTMLKeyUp()
 {
     if (!TagColouringPending)
         return;
-    const QString text = documentText(HTML->document());
-    const TagRange range = tagRangeAroundCaret(text, HTML->textCursor().position());
+    const int caret = HTML->textCursor().position();
+    int base = 0;
+    const QString text = textNear(caret, caret, &base);
+    const TagRange range = tagRangeAroundCaret(text, caret - base);
+    QList<TagColourRun> runs = tagColourRuns(text, range.from, range.to);
+    for (TagColourRun &run : runs)
+        run.start += base;
     HTML->setUpdatesEnabled(false);
-    applyTagColourRuns(HTML->document(), tagColourRuns(text, range.from, range.to), true);
+    applyTagColourRuns(HTML->document(), runs, true);
     HTML->setUpdatesEnabled(true);
     TagColouringPending = false;
 }

@@ -55,6 +55,9 @@ protected:
 
 private:
     QToolButton *addSpeedButton(const QString &name, const QString &caption, const QString &hint);
+    // The document's text around [from, to] (all of it for a small page),
+    // with the position of its first character.
+    QString textNear(int from, int to, int *base) const;
     void HTMLKeyDown(int key);
     void HTMLKeyPress(QChar typed);
     void HTMLKeyUp();

@@ -28,12 +28,14 @@ int colourOf(const QTextCharFormat &format)
     return -1;
 }
 
-// The document's text as spans of one colour, in order. Block separators lie
-// between the spans; their colour is never seen, so they are never changed.
-std::vector<ColouredSpan> colouredSpans(const QTextDocument *document)
+// The text of the blocks holding [from, to) as spans of one colour, in
+// order. Block separators lie between the spans; their colour is never seen,
+// so they are never changed.
+std::vector<ColouredSpan> colouredSpans(const QTextDocument *document, qsizetype from, qsizetype to)
 {
     std::vector<ColouredSpan> spans;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = document->findBlock(int(from));
+         block.isValid() && block.position() <= to; block = block.next()) {
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const int colour = colourOf(fragment.charFormat());
@@ -81,7 +83,8 @@ void applyTagColourRuns(QTextDocument *document, const QList<TagColourRun> &runs
     if (runs.isEmpty())
         return;
 
-    const std::vector<ColouredSpan> spans = colouredSpans(document);
+    const std::vector<ColouredSpan> spans =
+        colouredSpans(document, runs.first().start, runs.last().start + runs.last().length);
     QList<const TagColourRun *> changed;
     std::size_t first = 0;
     for (const TagColourRun &run : runs) {

@@ -104,6 +104,7 @@ private slots:
     void longLinesAreCutForDisplay();
     void editsAcrossDisplayCutsKeepTheText_data();
     void editsAcrossDisplayCutsKeepTheText();
+    void tagTypedInALargePageIsColoured();
 
 private:
     void click(const char *button)
@@ -474,6 +475,38 @@ void tst_PreviewEditor::editsAcrossDisplayCutsKeepTheText()
     html->undo();
     QCOMPARE(m_editor->sourceText(), page);
     html->redo();
+    QCOMPARE(m_editor->sourceText(), expected);
+}
+
+// In a page too large to read whole at every key, a tag typed in its middle
+// is coloured as in a small page, and the text around it keeps its colours.
+void tst_PreviewEditor::tagTypedInALargePageIsColoured()
+{
+    QString page;
+    while (page.size() < 400000)
+        page += QStringLiteral("<p class=\"x\">some words</p>");
+    m_editor->loadSource(page);
+    QTextEdit *html = m_editor->HTML;
+    QTextDocument *document = html->document();
+    QTextCursor cursor =
+        document->find(QStringLiteral("some words"), document->characterCount() / 2);
+    QVERIFY(!cursor.isNull());
+    cursor.setPosition(cursor.selectionStart() + 4);
+    html->setTextCursor(cursor);
+    const int at = cursor.position();
+    QTest::keyClicks(html, QStringLiteral("<b>"));
+    auto colourAt = [&](int position) { // of the character at position
+        QTextCursor c(document);
+        c.setPosition(position + 1);
+        return c.charFormat().foreground().color();
+    };
+    for (int k = 0; k < 3; ++k)
+        QCOMPARE(colourAt(at + k), tagColourValue(TagColour::Maroon));
+    QCOMPARE(colourAt(at + 3), tagColourValue(TagColour::Black)); // " words"
+    QCOMPARE(colourAt(at - 1), tagColourValue(TagColour::Black)); // "some"
+    QString expected = page;
+    expected.insert(page.indexOf(QStringLiteral("some words"), sourceOffset(document, at) - 4) + 4,
+                    QStringLiteral("<b>"));
     QCOMPARE(m_editor->sourceText(), expected);
 }
 
