@@ -1,4 +1,5 @@
 #include "core/preview/selectorprobes.h"
+#include "core/sheet/csstokens.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -7,48 +8,13 @@ namespace qm::core {
 
 namespace {
 
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
-
-bool isHexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
-}
-
-bool isNameChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
-           u == u'-' || u == u'_' || u >= 0x80;
-}
-
-// The end of an escape starting at the backslash `at`: one character, or up
-// to six hex digits and one blank.
-qsizetype escapeEnd(QStringView s, qsizetype at)
-{
-    qsizetype j = at + 1;
-    if (j >= s.size())
-        return s.size();
-    if (!isHexDigit(s[j]))
-        return j + 1;
-    const qsizetype limit = qMin(s.size(), j + 6);
-    while (j < limit && isHexDigit(s[j]))
-        ++j;
-    if (j < s.size() && isBlank(s[j]))
-        ++j;
-    return j;
-}
-
 // The end of a string starting at the quote `at` (after its closing quote).
 qsizetype stringEnd(QStringView s, qsizetype at)
 {
     const QChar quote = s[at];
     qsizetype j = at + 1;
     while (j < s.size() && s[j] != quote)
-        j = s[j] == u'\\' ? escapeEnd(s, j) : j + 1;
+        j = s[j] == u'\\' ? cssEscapeEnd(s, j) : j + 1;
     return qMin(s.size(), j + 1);
 }
 
@@ -73,7 +39,7 @@ qsizetype groupEnd(QStringView s, qsizetype at)
     while (j < s.size()) {
         const QChar c = s[j];
         if (c == u'\\') {
-            j = escapeEnd(s, j);
+            j = cssEscapeEnd(s, j);
             continue;
         }
         if (c == u'"' || c == u'\'') {
@@ -101,8 +67,8 @@ qsizetype nameEnd(QStringView s, qsizetype at)
     qsizetype j = at;
     while (j < s.size()) {
         if (s[j] == u'\\')
-            j = escapeEnd(s, j);
-        else if (isNameChar(s[j]))
+            j = cssEscapeEnd(s, j);
+        else if (isCssNameChar(s[j]))
             ++j;
         else
             break;
@@ -151,7 +117,7 @@ QStringList splitSelectorList(QStringView selectors)
     while (j < selectors.size()) {
         const QChar c = selectors[j];
         if (c == u'\\') {
-            j = escapeEnd(selectors, j);
+            j = cssEscapeEnd(selectors, j);
         } else if (c == u'"' || c == u'\'') {
             j = stringEnd(selectors, j);
         } else if (startsComment(selectors, j)) {
@@ -187,7 +153,7 @@ QString matchableSelector(QStringView s)
     qsizetype i = 0;
     while (i < s.size()) {
         const QChar c = s[i];
-        if (isBlank(c) || isCombinator(c)) {
+        if (isCssBlank(c) || isCombinator(c)) {
             endCompound();
             out += c;
             ++i;
@@ -216,7 +182,7 @@ QString matchableSelector(QStringView s)
         } else {
             qsizetype end = i + 1;
             if (c == u'\\')
-                end = escapeEnd(s, i);
+                end = cssEscapeEnd(s, i);
             else if (c == u'"' || c == u'\'')
                 end = stringEnd(s, i);
             else if (c == u'[' || c == u'(')

@@ -1,4 +1,5 @@
 #include "core/sheet/csscolouring.h"
+#include "core/sheet/csstokens.h"
 #include "core/sheet/sheettext.h"
 
 namespace qm::core {
@@ -25,24 +26,6 @@ constexpr int DepthShift = 6;
 constexpr int KindShift = 11;
 constexpr int KindLevels = 20;
 constexpr int MaxDepth = 31;
-
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\f' || c == u'\r' || c == u'\n';
-}
-
-bool isHexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
-}
-
-bool isNameChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
-           u == u'-' || u == u'_' || u >= 0x80;
-}
 
 // At-rules whose block holds rules; the others (@font-face, @page, ...) hold
 // declarations, as does any at-rule nested in a style's declarations.
@@ -143,7 +126,7 @@ void CssLineScanner::mark(qsizetype from, qsizetype to, CssRole role)
         CssRun &last = m_runs->last();
         if (last.role == role) {
             qsizetype gap = last.start + last.length;
-            while (gap < from && isBlank(m_line[gap]))
+            while (gap < from && isCssBlank(m_line[gap]))
                 ++gap;
             if (gap == from) {
                 last.length = to - last.start;
@@ -232,24 +215,13 @@ qsizetype CssLineScanner::string(qsizetype start, qsizetype from)
 // six hex digits and one blank.
 qsizetype CssLineScanner::escapeEnd(qsizetype backslash) const
 {
-    const qsizetype n = m_line.size();
-    qsizetype j = backslash + 1;
-    if (j >= n)
-        return n;
-    if (!isHexDigit(m_line[j]))
-        return j + 1;
-    const qsizetype limit = qMin(n, j + 6);
-    while (j < limit && isHexDigit(m_line[j]))
-        ++j;
-    if (j < n && isBlank(m_line[j]))
-        ++j;
-    return j;
+    return cssEscapeEnd(m_line, backslash);
 }
 
 qsizetype CssLineScanner::atKeyword(qsizetype at)
 {
     qsizetype j = at + 1;
-    while (j < m_line.size() && isNameChar(m_line[j]))
+    while (j < m_line.size() && isCssNameChar(m_line[j]))
         ++j;
     const bool rulesHere = holdsRules(m_depth);
     m_pendingRules = rulesHere && blockHoldsRules(m_line.mid(at + 1, j - at - 1));
@@ -266,10 +238,10 @@ qsizetype CssLineScanner::unquotedUrl(qsizetype at)
     const qsizetype n = m_line.size();
     if (at + 4 > n || m_line.mid(at, 4).compare(u"url(", Qt::CaseInsensitive) != 0)
         return at;
-    if (at > 0 && isNameChar(m_line[at - 1]))
+    if (at > 0 && isCssNameChar(m_line[at - 1]))
         return at;
     qsizetype j = at + 4;
-    while (j < n && isBlank(m_line[j]))
+    while (j < n && isCssBlank(m_line[j]))
         ++j;
     if (j < n && (m_line[j] == u'"' || m_line[j] == u'\''))
         return at;
@@ -339,7 +311,7 @@ CssLineState CssLineScanner::scan()
             continue;
         }
         const QChar c = m_line[i];
-        if (isBlank(c)) {
+        if (isCssBlank(c)) {
             ++i;
             continue;
         }

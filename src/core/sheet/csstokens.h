@@ -6,6 +6,43 @@
 
 namespace qm::core {
 
+// CSS's character classes: white space, hex digits, and the characters of a
+// name (an ident), non-ASCII included.
+inline bool isCssBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
+}
+
+inline bool isCssHexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+}
+
+inline bool isCssNameChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+           u == u'-' || u == u'_' || u >= 0x80;
+}
+
+// The end of an escape starting at the backslash `at`: one character, or up
+// to six hex digits and one blank.
+inline qsizetype cssEscapeEnd(QStringView s, qsizetype at)
+{
+    qsizetype j = at + 1;
+    if (j >= s.size())
+        return s.size();
+    if (!isCssHexDigit(s[j]))
+        return j + 1;
+    const qsizetype limit = qMin(s.size(), j + 6);
+    while (j < limit && isCssHexDigit(s[j]))
+        ++j;
+    if (j < s.size() && isCssBlank(s[j]))
+        ++j;
+    return j;
+}
+
 // Follows CSS's tokens through the lines of a sheet as far as needed to tell
 // where rules, blocks and statements end: comments, strings (ended by their
 // line unless it ends in an escape), unquoted url( tokens (which may hold
