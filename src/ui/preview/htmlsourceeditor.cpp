@@ -59,22 +59,9 @@ protected:
         QTextCursor cursor = textCursor();
         cursor.beginEditBlock();
         cursor.removeSelectedText();
-        const QString text = source->text();
-        qsizetype at = 0;
-        while (true) {
-            qsizetype stop = at;
-            while (stop < text.size() && text.at(stop) != u'\n' && text.at(stop) != u'\r' &&
-                   text.at(stop) != QChar::ParagraphSeparator)
-                ++stop;
-            if (stop > at)
-                cursor.insertText(text.mid(at, stop - at));
-            if (stop >= text.size())
-                break;
-            if (text.at(stop) == u'\r' && stop + 1 < text.size() && text.at(stop + 1) == u'\n')
-                ++stop;
-            cursor.insertBlock(QTextBlockFormat());
-            at = stop + 1;
-        }
+        QTextCharFormat format = cursor.charFormat();
+        format.clearProperty(QTextFormat::ObjectType);
+        insertLines(cursor, source->text(), format);
         cursor.endEditBlock();
         setTextCursor(cursor);
         ensureCursorVisible();
@@ -245,13 +232,9 @@ void HtmlSourceEditor::appendLines(const QStringList &lines)
     QTextCursor cursor(HTML->document());
     cursor.movePosition(QTextCursor::End);
     // Each line a real one, whatever block the text ended in.
-    bool first = HTML->document()->isEmpty();
-    for (const QString &line : lines) {
-        if (!first)
-            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-        cursor.insertText(line, QTextCharFormat());
-        first = false;
-    }
+    if (!HTML->document()->isEmpty())
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    insertLines(cursor, lines.join(QLatin1Char('\n')), QTextCharFormat());
 }
 
 bool HtmlSourceEditor::editorHasFocus() const

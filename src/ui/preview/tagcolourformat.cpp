@@ -138,8 +138,8 @@ void setColouredPlainText(QTextDocument *document, QStringView text,
         qsizetype at = run.start;
         const qsizetype end = run.start + run.length;
         while (at < end) {
-            // Up to the next line break of the text or cut for display; a
-            // new block gets its format here, never the one before it.
+            // Up to the next cut for display, which starts a block marked
+            // as continuing the line.
             while (nextBreak < displayBreaks.size() && displayBreaks.at(nextBreak) < at)
                 ++nextBreak;
             if (nextBreak < displayBreaks.size() && displayBreaks.at(nextBreak) == at && at > 0) {
@@ -149,19 +149,8 @@ void setColouredPlainText(QTextDocument *document, QStringView text,
             qsizetype stop = end;
             if (nextBreak < displayBreaks.size())
                 stop = qMin(stop, displayBreaks.at(nextBreak));
-            stop = qMin(stop, lineBreakAt(text, at, stop));
-            // The document copies the characters, so a piece needs no
-            // string of its own.
-            if (stop > at)
-                cursor.insertText(QString::fromRawData(text.data() + at, stop - at), format);
+            insertLines(cursor, text.mid(at, stop - at), format);
             at = stop;
-            if (at < end && lineBreakAt(text, at, at + 1) == at) {
-                // A line break, as QTextCursor::insertText reads them.
-                if (text.at(at) == u'\r' && at + 1 < end && text.at(at + 1) == u'\n')
-                    ++at;
-                cursor.insertBlock(QTextBlockFormat(), format);
-                ++at;
-            }
         }
     }
     cursor.endEditBlock();
@@ -197,6 +186,24 @@ QList<qsizetype> displayBreaks(QStringView text, qsizetype longest)
         lineStart = lineEnd + 1;
     }
     return out;
+}
+
+void insertLines(QTextCursor &cursor, QStringView text, const QTextCharFormat &format)
+{
+    qsizetype at = 0;
+    while (true) {
+        const qsizetype stop = lineBreakAt(text, at, text.size());
+        // The document copies the characters, so a piece needs no string of
+        // its own.
+        if (stop > at)
+            cursor.insertText(QString::fromRawData(text.data() + at, stop - at), format);
+        if (stop >= text.size())
+            return;
+        at = stop + 1;
+        if (text.at(stop) == u'\r' && at < text.size() && text.at(at) == u'\n')
+            ++at;
+        cursor.insertBlock(QTextBlockFormat(), format);
+    }
 }
 
 bool continuesLine(const QTextBlock &block)

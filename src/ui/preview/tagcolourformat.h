@@ -6,6 +6,8 @@
 #include <QTextFormat>
 
 class QTextBlock;
+class QTextCharFormat;
+class QTextCursor;
 class QTextDocument;
 
 QColor tagColourValue(qm::core::TagColour colour);
@@ -40,6 +42,10 @@ void setColouredPlainText(QTextDocument *document, QStringView text,
 // line break there.
 constexpr int DisplayBreak = QTextFormat::UserProperty + 1;
 QList<qsizetype> displayBreaks(QStringView text, qsizetype longest);
+// Inserts text at the cursor in `format`, each line break (as
+// QTextCursor::insertText reads them: LF, CR, CR LF, U+2029) starting a real
+// new line: the new blocks never take the mark of a block cut for display.
+void insertLines(QTextCursor &cursor, QStringView text, const QTextCharFormat &format);
 // True for a block that continues the line of the block before it.
 bool continuesLine(const QTextBlock &block);
 // The text a document stands for: its blocks joined by "\n", except where
