@@ -163,9 +163,8 @@ BENCHMARK(BM_OpenAndRebuild1MB)->Unit(benchmark::kMillisecond);
 
 // One edit: the memo goes into its slot, the sheet is rebuilt, compared with
 // the history and pushed.
-void BM_EditCycle10000Styles(benchmark::State &state)
+void editCycle(benchmark::State &state, HMassiv &t)
 {
-    HMassiv t = manyStyles(10000);
     EditHistory h;
     h.PushHistory(RebuildSheetLines(t), 0);
     int k = 0;
@@ -176,7 +175,24 @@ void BM_EditCycle10000Styles(benchmark::State &state)
             h.PushHistory(lines, 5000);
     }
 }
+
+void BM_EditCycle10000Styles(benchmark::State &state)
+{
+    HMassiv t = manyStyles(10000);
+    editCycle(state, t);
+}
 BENCHMARK(BM_EditCycle10000Styles)->Unit(benchmark::kMillisecond);
+
+// The same edit on a sheet opened from a file: the other styles are written
+// as they were read.
+void BM_EditCycle10000StylesRead(benchmark::State &state)
+{
+    TextFormat f;
+    HMassiv t = LoadSheetIntoTable(
+        decodeSheetBytes(encodeSheetLines(RebuildSheetLines(manyStyles(10000)), &f)));
+    editCycle(state, t);
+}
+BENCHMARK(BM_EditCycle10000StylesRead)->Unit(benchmark::kMillisecond);
 
 // One edit of a generated framework-like sheet of 1 MB or 20 MB through the
 // sheet controller: the memo goes into the table, the sheet text is brought
@@ -209,25 +225,6 @@ void BM_ControllerEdit(benchmark::State &state)
     state.counters["lines"] = double(sheet.SheetLines().size());
 }
 BENCHMARK(BM_ControllerEdit)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
-
-// The same edit on a sheet opened from a file: the other styles are written
-// as they were read.
-void BM_EditCycle10000StylesRead(benchmark::State &state)
-{
-    TextFormat f;
-    HMassiv t = LoadSheetIntoTable(
-        decodeSheetBytes(encodeSheetLines(RebuildSheetLines(manyStyles(10000)), &f)));
-    EditHistory h;
-    h.PushHistory(RebuildSheetLines(t), 0);
-    int k = 0;
-    for (auto _ : state) {
-        setFirstDeclaration(t.styles[5000], QStringLiteral("color: #%1;").arg(++k));
-        const QStringList lines = RebuildSheetLines(t);
-        if (h.SheetChanged(lines))
-            h.PushHistory(lines, 5000);
-    }
-}
-BENCHMARK(BM_EditCycle10000StylesRead)->Unit(benchmark::kMillisecond);
 
 long residentKiB()
 {
