@@ -7,11 +7,37 @@
 
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace badinput {
 
 constexpr uid_t Nobody = 65534;
+
+// A path's status through its links, whether it is a link itself, and its
+// mode and owner set as a test needs them.
+inline struct stat statOf(const QString &path)
+{
+    struct stat st = {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+inline bool isSymlink(const QString &path)
+{
+    struct stat st = {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+inline bool chmodTo(const QString &path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+inline bool chownTo(const QString &path, uid_t uid, gid_t gid)
+{
+    return ::chown(QFile::encodeName(path).constData(), uid, gid) == 0;
+}
 
 inline QByteArray readBytes(const QString &path)
 {

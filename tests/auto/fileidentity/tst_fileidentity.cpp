@@ -31,29 +31,6 @@ using namespace badinput;
 
 namespace {
 
-struct stat statOf(const QString &path)
-{
-    struct stat st = {};
-    ::stat(QFile::encodeName(path).constData(), &st);
-    return st;
-}
-
-bool isSymlink(const QString &path)
-{
-    struct stat st = {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-bool chmodTo(const QString &path, mode_t mode)
-{
-    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
-}
-
-bool chownTo(const QString &path, uid_t uid, gid_t gid)
-{
-    return ::chown(QFile::encodeName(path).constData(), uid, gid) == 0;
-}
-
 const QByteArray Old("old bytes\r\n");
 const QByteArray New("the new, longer bytes\r\n");
 

@@ -44,24 +44,6 @@ namespace {
 
 const QByteArray Sheet("P {\r\ncolor: red;\r\n}\r\n");
 
-struct stat statOf(const QString &path)
-{
-    struct stat st = {};
-    ::stat(QFile::encodeName(path).constData(), &st);
-    return st;
-}
-
-bool isSymlink(const QString &path)
-{
-    struct stat st = {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
-bool chmodTo(const QString &path, mode_t mode)
-{
-    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
-}
-
 bool makeFifo(const QString &path)
 {
     return ::mkfifo(QFile::encodeName(path).constData(), 0666) == 0;
@@ -148,6 +130,10 @@ private slots:
 private:
     SheetController *makeController(ScriptedPrompts *prompts = nullptr);
     QString path(const QString &name) const { return m_dir->filePath(name); }
+    // Writes site/a.css as a test of that kind needs it: private, another
+    // user's, hard-linked, or reached through a symbolic link; `sheet` is
+    // the path to open it by.
+    bool makeSheetOfKind(const QString &kind, QString *sheet);
     // Opens, edits and refreshes: the file on disk is then the editor's
     // working copy.
     void editAndRefresh(SheetController *doc, const QString &line = QStringLiteral("color: blue;"));
@@ -270,6 +256,25 @@ Run tst_FileSafety::quillmere(const QStringList &args, bool closeStdout, const Q
 
 // --- 1. Leaving a sheet -----------------------------------------------------
 
+bool tst_FileSafety::makeSheetOfKind(const QString &kind, QString *sheet)
+{
+    const QString target = path("site/a.css");
+    if (!QDir(m_dir->path()).mkdir("site") || !writeBytes(target, Sheet) ||
+        !chmodTo(target, kind == "private" ? 0600 : 0644))
+        return false;
+    if (kind == "owner" && !chownTo(target, Nobody, Nobody))
+        return false;
+    if (kind == "hardlink" && ::link(QFile::encodeName(target).constData(),
+                                     QFile::encodeName(path("other-name.css")).constData()) != 0)
+        return false;
+    *sheet = target;
+    if (kind == "symlink") {
+        *sheet = path("link.css");
+        return QFile::link("site/a.css", *sheet);
+    }
+    return true;
+}
+
 void tst_FileSafety::leavingAnUntouchedSheetWritesNothing_data()
 {
     QTest::addColumn<QString>("kind");
@@ -284,20 +289,9 @@ void tst_FileSafety::leavingAnUntouchedSheetWritesNothing()
     QFETCH(QString, kind);
     if (kind == "owner" && geteuid() != 0)
         QSKIP("only root may give a file to another user");
-    QVERIFY(QDir(m_dir->path()).mkdir("site"));
     const QString target = path("site/a.css");
-    QVERIFY(writeBytes(target, Sheet));
-    QVERIFY(chmodTo(target, kind == "private" ? 0600 : 0644));
-    if (kind == "owner")
-        QVERIFY(::chown(QFile::encodeName(target).constData(), Nobody, Nobody) == 0);
-    if (kind == "hardlink")
-        QVERIFY(::link(QFile::encodeName(target).constData(),
-                       QFile::encodeName(path("other-name.css")).constData()) == 0);
-    QString sheet = target;
-    if (kind == "symlink") {
-        sheet = path("link.css");
-        QVERIFY(QFile::link("site/a.css", sheet));
-    }
+    QString sheet;
+    QVERIFY(makeSheetOfKind(kind, &sheet));
     const struct stat before = statOf(target);
 
     for (const char *command : {"close", "new"}) {
@@ -332,20 +326,9 @@ void tst_FileSafety::leavingPutsBackTheOpenedBytesKeepingTheFile()
     QFETCH(QString, kind);
     if (kind == "owner" && geteuid() != 0)
         QSKIP("only root may give a file to another user");
-    QVERIFY(QDir(m_dir->path()).mkdir("site"));
     const QString target = path("site/a.css");
-    QVERIFY(writeBytes(target, Sheet));
-    QVERIFY(chmodTo(target, kind == "private" ? 0600 : 0644));
-    if (kind == "owner")
-        QVERIFY(::chown(QFile::encodeName(target).constData(), Nobody, Nobody) == 0);
-    if (kind == "hardlink")
-        QVERIFY(::link(QFile::encodeName(target).constData(),
-                       QFile::encodeName(path("other-name.css")).constData()) == 0);
-    QString sheet = target;
-    if (kind == "symlink") {
-        sheet = path("link.css");
-        QVERIFY(QFile::link("site/a.css", sheet));
-    }
+    QString sheet;
+    QVERIFY(makeSheetOfKind(kind, &sheet));
     const struct stat before = statOf(target);
 
     QVERIFY(m_doc->OpenSheetFile(sheet));

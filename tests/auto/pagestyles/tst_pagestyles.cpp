@@ -4,6 +4,7 @@
 // greys exactly the styles that match nothing, and none of it changes the
 // sheet or leaves anything in the page.
 #include "../mainwindow/mainformfixture.h"
+#include "../mainwindow/previewpage.h"
 #include "ui/mainwindow/pagestylescontroller.h"
 #include "ui/mainwindow/previewbinder.h"
 #include "ui/mainwindow/stylelistview.h"
@@ -22,8 +23,6 @@ using namespace qm::core;
 
 namespace {
 
-const int loadTimeout = 30000;
-
 // The link has a handler of the page's own; following it would load other.html.
 const QByteArray Page =
     "<!DOCTYPE html><html><head><link rel=\"stylesheet\" href=\"site.css\"></head><body>"
@@ -33,31 +32,6 @@ const QByteArray Page =
     "<script>window.handled = 0; document.getElementById('go').addEventListener('click', "
     "() => { window.handled += 1; });</script></body></html>";
 const QByteArray OtherPage = "<!DOCTYPE html><html><body><h2>other</h2></body></html>";
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QWebEngineView *browser(PreviewPane *pane)
-{
-    return pane->findChild<QWebEngineView *>(QStringLiteral("PreBrowser"));
-}
-
-// Runs a script in the page's own world and waits for its answer.
-QVariant evaluate(PreviewPane *pane, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    browser(pane)->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, loadTimeout))
-        qWarning("the page gave no answer to: %s", qPrintable(script));
-    return result;
-}
 
 bool load(PreviewPane *pane, const QString &path)
 {

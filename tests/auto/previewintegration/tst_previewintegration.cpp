@@ -3,6 +3,7 @@
 // sheet file and a reload, never more reloads than needed, and never a write
 // for a sheet that has no file.
 #include "../mainwindow/mainformfixture.h"
+#include "../mainwindow/previewpage.h"
 #include "../sheetreader/tokencases.h"
 #include "core/io/sheetfile.h"
 #include "core/session/textediting.h"
@@ -38,39 +39,11 @@ using Answer = Prompts::Answer;
 
 namespace {
 
-const int loadTimeout = 30000;
-
 const QByteArray Page = "<!DOCTYPE html><html><head><link rel=\"stylesheet\" href=\"site.css\">"
                         "</head><body><h1>Заголовок</h1><p>text</p></body></html>";
 const QByteArray HeadingSheet = "H1 {\r\n}\r\n";
 const QString NoBasePage =
     QStringLiteral("В текущем стиле не объявлена его базовая страница (LINK_HTML)");
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The pane's browser, by its object name.
-QWebEngineView *browser(PreviewPane *pane)
-{
-    return pane->findChild<QWebEngineView *>(QStringLiteral("PreBrowser"));
-}
-
-// Runs a script in the page shown and waits for its answer.
-QVariant evaluate(PreviewPane *pane, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    browser(pane)->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    if (!QTest::qWaitFor([&] { return done; }, loadTimeout))
-        qWarning("the page gave no answer to: %s", qPrintable(script));
-    return result;
-}
 
 // A property of the heading's computed style, as the page draws it now.
 QString heading(PreviewPane *pane, const char *property)
